@@ -76,7 +76,7 @@ int executaPrograma(int argc, char *argv[], const std::function<void(Tdm &, TFrm
     // first: the program does not go on into its main loop then.
     if (encerramento::pedido())
         return 1;
-    setReconnectAction([&dm] { dm->reconecta(); });
+    defineAcaoReconexao([&dm] { dm->reconecta(); });
     TFrmPrincipalRS principal(*dm, QApplication::arguments(), janelasDoPrograma(*dm));
     principal.showMaximized();
     if (aposAbrir)

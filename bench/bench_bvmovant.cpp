@@ -119,7 +119,7 @@ int main(int argc, char **argv)
                                               throw std::runtime_error("não abre " + b.toStdString());
                                           // Each line as text, as any reader of the file takes it.
                                           while (!f.atEnd())
-                                              lidas += fromWin1252(f.readLine()).size();
+                                              lidas += deWin1252(f.readLine()).size();
                                       }
                                       db::Transacao tx(dm.Conexao());
                                       dm.Conexao().executa(

@@ -46,7 +46,7 @@ void grava(const QString &caminho, const QStringList &registros)
     l += registros;
     l << QStringLiteral("FINALIZADOR") + codigo(static_cast<int>(registros.size()), 10);
     QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly) || f.write(toWin1252(l.join(QStringLiteral("\r\n")))) < 0)
+    if (!f.open(QIODevice::WriteOnly) || f.write(paraWin1252(l.join(QStringLiteral("\r\n")))) < 0)
         throw std::runtime_error("cannot write " + caminho.toStdString());
 }
 
@@ -71,7 +71,7 @@ Caso movimento()
         for (int k = 0; k < 12; ++k) {
             const qint64 cents = static_cast<qint64>(i) * 13 + k;
             s += codigo(static_cast<int>(cents % 1000000000), 13);
-            p.emplace_back(Decimal::fromCents(cents % 1000000000));
+            p.emplace_back(Decimal::deCentavos(cents % 1000000000));
         }
         p.emplace_back(QStringLiteral("E"));
         p.emplace_back(qint64(1));

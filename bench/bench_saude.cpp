@@ -69,8 +69,8 @@ int main(int argc, char **argv)
             melhorModelo = std::min(melhorModelo, segundos([&] { CalculaAnexoSaude(ctx, servicos); }));
         }
         std::printf("Linhas das instruções: %zu; base da receita %s, aplicado %s (%s%%)\n", linhas,
-                    a.receita.subtotal.toString().c_str(), a.valorAplicado.toString().c_str(),
-                    a.percentual.toString().c_str());
+                    a.receita.subtotal.emTexto().c_str(), a.valorAplicado.emTexto().c_str(),
+                    a.percentual.emTexto().c_str());
         std::printf("Instruções sem o modelo: %.3f s (melhor de %d)\n", melhorBare, repeticoes);
         std::printf("Anexo III (ASPS):        %.3f s (melhor de %d)\n", melhorModelo, repeticoes);
         std::printf("Razão modelo/instruções: %.2f\n", melhorModelo / melhorBare);

@@ -40,7 +40,7 @@ QString mesDoisDigitos(const QString &mes)
     return ok && mes.size() <= 2 && n >= 1 && n <= 12 ? QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) : mes;
 }
 
-QString valor(const Decimal &v, int casas = 2) { return v.format(casas, QLatin1Char(',')); }
+QString valor(const Decimal &v, int casas = 2) { return v.formata(casas, QLatin1Char(',')); }
 
 // A statement as sent, and its bound values (link lists, months) in order.
 void imprimeInstrucao(const db::Sql &instrucao)

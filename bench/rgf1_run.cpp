@@ -59,7 +59,7 @@ QString texto(const db::Valor &v)
     if (const auto *i = std::get_if<qint64>(&v))
         return QString::number(*i);
     if (const auto *d = std::get_if<Decimal>(&v))
-        return d->format(2, QLatin1Char('.'));
+        return d->formata(2, QLatin1Char('.'));
     return QStringLiteral("?");
 }
 
@@ -84,10 +84,10 @@ void imprime(db::Conexao &db, int codigo, bool atual, const db::Sql &s, bool exe
         out(QStringLiteral("%1\t%2").arg(r.texto(QStringLiteral("MES")).trimmed(),
                                          r.nulo(QStringLiteral("VALORMES"))
                                              ? QStringLiteral("(nulo)")
-                                             : r.decimal(QStringLiteral("VALORMES")).format(2, QLatin1Char(','))));
+                                             : r.decimal(QStringLiteral("VALORMES")).formata(2, QLatin1Char(','))));
 }
 
-QString valor(const Decimal &v, int casas = 2) { return v.format(casas, QLatin1Char(',')); }
+QString valor(const Decimal &v, int casas = 2) { return v.formata(casas, QLatin1Char(',')); }
 QString opcional(const std::optional<Decimal> &v) { return v ? valor(*v) : QString(); }
 
 // Every row of the trajectory table of the current year's database.

@@ -99,7 +99,7 @@ void createDatabase(const QString &path)
     isc_tr_handle trh = 0;
     QString escaped = path;
     escaped.replace(QLatin1Char('\''), QLatin1String("''"));
-    const std::string sql = toWin1252Std(
+    const std::string sql = paraWin1252Std(
         QStringLiteral("CREATE DATABASE '%1' USER 'SYSDBA' PASSWORD 'masterkey' PAGE_SIZE 8192 "
                        "DEFAULT CHARACTER SET WIN1252")
             .arg(escaped));
@@ -117,7 +117,7 @@ QString statusText(const ISC_STATUS *status)
     const ISC_STATUS *p = status;
     QString msg;
     while (fb_interpret(buf, sizeof buf, &p))
-        msg += fromWin1252(std::string(buf)) + QLatin1Char('\n');
+        msg += deWin1252(std::string(buf)) + QLatin1Char('\n');
     return msg.trimmed();
 }
 
@@ -128,7 +128,7 @@ public:
     RawAttachment(const QString &path, const QString &user, const QString &password)
     {
         motor::prepara();
-        const std::string p = toWin1252Std(path);
+        const std::string p = paraWin1252Std(path);
         std::string dpb;
         dpb += static_cast<char>(isc_dpb_version1);
         auto add = [&dpb](char tag, const std::string &v) {
@@ -136,8 +136,8 @@ public:
             dpb += static_cast<char>(v.size());
             dpb += v;
         };
-        add(isc_dpb_user_name, toWin1252Std(user));
-        add(isc_dpb_password, toWin1252Std(password));
+        add(isc_dpb_user_name, paraWin1252Std(user));
+        add(isc_dpb_password, paraWin1252Std(password));
         add(isc_dpb_lc_ctype, "WIN1252");
         if (isc_attach_database(status_, 0, p.c_str(), &db_, static_cast<short>(dpb.size()), dpb.data()))
             throw db::ErroBanco(statusText(status_));
@@ -152,7 +152,7 @@ public:
         isc_tr_handle tr = 0;
         if (isc_start_transaction(status_, &tr, 1, &db_, 0, nullptr))
             throw db::ErroBanco(statusText(status_));
-        const std::string text = toWin1252Std(sql);
+        const std::string text = paraWin1252Std(sql);
         if (isc_dsql_execute_immediate(status_, &db_, &tr, 0, text.c_str(), 3, nullptr)) {
             const QString msg = statusText(status_);
             ISC_STATUS_ARRAY ignore{};

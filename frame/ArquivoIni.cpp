@@ -51,12 +51,12 @@ bool branco(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
 QString ArquivoIni::valor(const QString &section, const QString &key, const QString &def) const
 {
-    const std::string s = toWin1252Std(section);
-    const std::string k = toWin1252Std(key);
+    const std::string s = paraWin1252Std(section);
+    const std::string k = paraWin1252Std(key);
     const char *v = d->ini.GetValue(s.c_str(), k.c_str(), nullptr);
     if (!v)
         return def;
-    const QString texto = fromWin1252(std::string(v));
+    const QString texto = deWin1252(std::string(v));
     return entreAspas(texto) ? texto.mid(1, texto.size() - 2) : texto;
 }
 
@@ -71,7 +71,7 @@ void ArquivoIni::defineValor(const QString &section, const QString &key, const Q
     QString gravado = value;
     if (!value.isEmpty() && (branco(value.front()) || branco(value.back()) || entreAspas(value)))
         gravado = QLatin1Char('"') + value + QLatin1Char('"');
-    d->ini.SetValue(toWin1252Std(section).c_str(), toWin1252Std(key).c_str(), toWin1252Std(gravado).c_str());
+    d->ini.SetValue(paraWin1252Std(section).c_str(), paraWin1252Std(key).c_str(), paraWin1252Std(gravado).c_str());
 }
 
 void ArquivoIni::grava(const QString &path) const

@@ -18,7 +18,7 @@ namespace {
 const QString kErroBase = QStringLiteral("Erro na Base de Dados");
 
 // `ano` and `DLL` come from the program folder's own file, not the per-user copy.
-ArquivoIni programIni() { return ArquivoIni::carrega(findFileNoCase(pastaDoPrograma(), QStringLiteral("KVOL.INI"))); }
+ArquivoIni programIni() { return ArquivoIni::carrega(achaArquivoSemCaixa(pastaDoPrograma(), QStringLiteral("KVOL.INI"))); }
 
 AnoKvol anoConfigurado()
 {
@@ -192,7 +192,7 @@ DadosConexao Tdm::dadosConexaoAnt()
 
 DadosConexao Tdm::dadosConexaoPCASP()
 {
-    const ArquivoIni ini = ArquivoIni::carrega(findFileNoCase(PastaIni(QStringLiteral("KVOL.INI")), QStringLiteral("KVOL.INI")));
+    const ArquivoIni ini = ArquivoIni::carrega(achaArquivoSemCaixa(PastaIni(QStringLiteral("KVOL.INI")), QStringLiteral("KVOL.INI")));
     QString dll = ini.valor(QStringLiteral("KVOL"), QStringLiteral("DLL"));
     if (dll.isEmpty())
         dll = QStringLiteral("FBCLIENT.DLL");
@@ -221,7 +221,7 @@ namespace {
 // "not found" or a year of ''. The year the file names.
 int confereConfiguracao()
 {
-    const QString ini = findFileNoCase(pastaDoPrograma(), QStringLiteral("KVOL.INI"));
+    const QString ini = achaArquivoSemCaixa(pastaDoPrograma(), QStringLiteral("KVOL.INI"));
     if (!QFileInfo(ini).isFile())
         fatal(QStringLiteral("O arquivo de configuração KVOL.INI não foi encontrado na pasta do programa ") +
               pastaDoPrograma() + QStringLiteral(" !!! O Sistema será finalizado."));
@@ -326,7 +326,7 @@ bool Tdm::AbreConexaoAnoAnterior(int anoAnt, const QString &pathAnoAnt)
 {
     const QString arquivo = QStringLiteral("KVOL") + QString::number(anoAnt) + QStringLiteral(".FDB");
     const QString pasta = RetornaCaminho(QStringLiteral("DA"));
-    if (!QFileInfo::exists(findPathNoCase(pasta + arquivo)))
+    if (!QFileInfo::exists(achaCaminhoSemCaixa(pasta + arquivo)))
         return false;
     const SondaBanco sonda = SondaConexaoBanco(arquivo, QStringLiteral("DA") + pathAnoAnt);
     recusaEmUso(sonda);

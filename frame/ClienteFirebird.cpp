@@ -39,7 +39,7 @@ CodigosMotor codigosDoStatus(const ISC_STATUS *s, std::size_t n)
         else if (tipo == isc_arg_unix && c.erroSistema == 0)
             c.erroSistema = static_cast<int>(s[i + 1]);
         else if (tipo == isc_arg_string)
-            c.textos << fromWin1252(std::string(reinterpret_cast<const char *>(s[i + 1])));
+            c.textos << deWin1252(std::string(reinterpret_cast<const char *>(s[i + 1])));
         i += tipo == isc_arg_cstring ? 3 : 2;
     }
     return c;
@@ -58,7 +58,7 @@ CodigosMotor codigosDoStatus(const ISC_STATUS *s, std::size_t n)
     }
     if (const auto *se = dynamic_cast<const soci::soci_error *>(&e))
         throw ErroBanco(normalizaMensagemServidor(se->get_error_message()));
-    throw ErroBanco(onde.isEmpty() ? fromWin1252(std::string(e.what())) : onde);
+    throw ErroBanco(onde.isEmpty() ? deWin1252(std::string(e.what())) : onde);
 }
 
 std::string parametrosConexao(const QString &user, const QString &password, int limite)
@@ -69,8 +69,8 @@ std::string parametrosConexao(const QString &user, const QString &password, int 
         dpb += static_cast<char>(std::min<std::size_t>(v.size(), 255));
         dpb.append(v, 0, std::min<std::size_t>(v.size(), 255));
     };
-    texto(isc_dpb_user_name, toWin1252Std(user));
-    texto(isc_dpb_password, toWin1252Std(password));
+    texto(isc_dpb_user_name, paraWin1252Std(user));
+    texto(isc_dpb_password, paraWin1252Std(password));
     texto(isc_dpb_lc_ctype, "WIN1252");
     if (limite > 0) {
         dpb += static_cast<char>(isc_dpb_connect_timeout);

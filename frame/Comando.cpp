@@ -23,7 +23,7 @@ Comando::Comando(Conexao &db, const QString &texto) : e_(std::make_unique<Estado
     try {
         e_->st = std::make_unique<soci::statement>(s);
         e_->st->alloc();
-        e_->st->prepare(toWin1252Std(texto));
+        e_->st->prepare(paraWin1252Std(texto));
     } catch (const soci::soci_error &e) {
         db.abandonaComando();
         relanca(e);

@@ -141,9 +141,9 @@ void Conexao::abre(const QString &location, const QString &user, const QString &
     // The client takes the file name in the system's own encoding (the one
     // file names use here) and converts it for the server; in Windows-1252 a
     // folder with an accent is refused on a UTF-8 system.
-    const std::string arquivo = findPathNoCase(location).toLocal8Bit().toStdString();
-    const std::string cs = "service=" + valorConexao(arquivo) + " user=" + valorConexao(toWin1252Std(user)) +
-                           " password=" + valorConexao(toWin1252Std(password)) +
+    const std::string arquivo = achaCaminhoSemCaixa(location).toLocal8Bit().toStdString();
+    const std::string cs = "service=" + valorConexao(arquivo) + " user=" + valorConexao(paraWin1252Std(user)) +
+                           " password=" + valorConexao(paraWin1252Std(password)) +
                            " charset=WIN1252 decimals_as_strings=1";
     Firebird::IAttachment *conexao = nullptr;
     try {

@@ -107,17 +107,17 @@ QString PastaIni(const QString &nomeArquivo)
         }
         perUser += QStringLiteral("KVOL_8") + sep;
     }
-    const ArquivoIni local = ArquivoIni::carrega(findFileNoCase(program, QStringLiteral("KVOL.INI")));
+    const ArquivoIni local = ArquivoIni::carrega(achaArquivoSemCaixa(program, QStringLiteral("KVOL.INI")));
     const bool terminalServices = local.valor(QStringLiteral("KVOL"), QStringLiteral("TERMINAL_SERVICES")).trimmed() == QLatin1String("S");
     if (!terminalServices || perUser.isEmpty())
         return program;
-    if (!QFileInfo::exists(findFileNoCase(perUser, nomeArquivo))) {
+    if (!QFileInfo::exists(achaArquivoSemCaixa(perUser, nomeArquivo))) {
         if (!QDir().mkpath(perUser))
             return program;
-        if (!QFile::copy(findFileNoCase(program, nomeArquivo), perUser + nomeArquivo))
+        if (!QFile::copy(achaArquivoSemCaixa(program, nomeArquivo), perUser + nomeArquivo))
             return program;
     }
-    return QFileInfo::exists(findFileNoCase(perUser, nomeArquivo)) ? perUser : program;
+    return QFileInfo::exists(achaArquivoSemCaixa(perUser, nomeArquivo)) ? perUser : program;
 }
 
 ConfiguracaoKvol ConfiguracaoKvol::le(const QString &iniPath)
@@ -255,7 +255,7 @@ QString resolveCaminho(const ConfiguracaoKvol &cfg, const QString &codigoIn)
 
 QString RetornaCaminho(const QString &codigo)
 {
-    const QString ini = findFileNoCase(PastaIni(QStringLiteral("KVOL.INI")), QStringLiteral("KVOL.INI"));
+    const QString ini = achaArquivoSemCaixa(PastaIni(QStringLiteral("KVOL.INI")), QStringLiteral("KVOL.INI"));
     return resolveCaminho(ConfiguracaoKvol::le(ini), codigo);
 }
 

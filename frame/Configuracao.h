@@ -1,7 +1,7 @@
 #pragma once
 
 // The configuration's paths are found without regard to case
-// (findFileNoCase, findPathNoCase).
+// (achaArquivoSemCaixa, achaCaminhoSemCaixa).
 #include "Pastas.h"
 
 #include <QString>

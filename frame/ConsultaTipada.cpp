@@ -72,10 +72,10 @@ struct ParametrosMensagem {
             if (std::holds_alternative<Nulo>(v)) {
                 define(SQL_VARYING, 1, charset);
             } else if (const auto *t = std::get_if<QString>(&v)) {
-                textos[i] = toWin1252Std(*t);
+                textos[i] = paraWin1252Std(*t);
                 confereTexto(descrito.p, i, tipo, charset, textos[i]);
             } else if (const auto *d = std::get_if<Decimal>(&v)) {
-                textos[i] = d->toString();
+                textos[i] = d->emTexto();
                 confereTexto(descrito.p, i, tipo, charset, textos[i]);
             } else if (std::holds_alternative<qint64>(v)) {
                 define(SQL_INT64, sizeof(long long), 0);
@@ -154,7 +154,7 @@ std::vector<ColunaTipada> descreveColunas(Firebird::IStatement *comando, Objeto<
     std::vector<ColunaTipada> colunas(n);
     for (unsigned i = 0; i < n; ++i) {
         ColunaTipada &c = colunas[i];
-        c.nome = fromWin1252(std::string(descrito->getAlias(estado.ptr(), i))).toUpper();
+        c.nome = deWin1252(std::string(descrito->getAlias(estado.ptr(), i))).toUpper();
         c.escala = static_cast<short>(descrito->getScale(estado.ptr(), i));
         const unsigned tipo = descrito->getType(estado.ptr(), i);
         estado.verifica();
@@ -221,7 +221,7 @@ void Conexao::percorre(const Sql &sql, const DocumentosAdiante &adiante,
     Objeto<Firebird::IResultSet> cursor;
     const auto le = [&](Firebird::IAttachment *conexao, Firebird::ITransaction *transacao) {
         EstadoObjetos estado;
-        const std::string texto = toWin1252Std(sql.texto());
+        const std::string texto = paraWin1252Std(sql.texto());
         comando.p = conexao->prepare(estado.ptr(), transacao, static_cast<unsigned>(texto.size()), texto.c_str(),
                                      SQL_DIALECT_V6, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
         estado.verifica();

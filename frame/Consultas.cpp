@@ -87,7 +87,7 @@ struct Colunas {
         for (std::size_t i = 0; i < n; ++i) {
             const XSQLVAR &var = out->sqlvar[i];
             nomes->push_back(
-                fromWin1252(std::string(var.aliasname, static_cast<std::size_t>(var.aliasname_length))).toUpper());
+                deWin1252(std::string(var.aliasname, static_cast<std::size_t>(var.aliasname_length))).toUpper());
             inds.push_back(soci::i_ok);
             switch (var.sqltype & ~1) {
             case SQL_TEXT:
@@ -145,7 +145,7 @@ struct Colunas {
         const std::size_t k = lugares[i];
         switch (tipos[i]) {
         case Texto:
-            return fromWin1252(textos[k]);
+            return deWin1252(textos[k]);
         case Inteiro:
             return static_cast<qint64>(inteiros[k]);
         case Real:
@@ -157,7 +157,7 @@ struct Colunas {
             std::string bytes(b.get_len(), '\0');
             if (!bytes.empty())
                 b.read(0, bytes.data(), bytes.size());
-            return fromWin1252(bytes);
+            return deWin1252(bytes);
         }
         case BlobBinario: {
             // Straight into the value's own buffer: documents run to
@@ -181,7 +181,7 @@ Valor converte(const soci::row &r, std::size_t i)
     case soci::dt_string:
     case soci::dt_xml: {
         // NUMERIC columns come as text (decimals_as_strings) and are kept exact.
-        return fromWin1252(r.get<std::string>(i));
+        return deWin1252(r.get<std::string>(i));
     }
     case soci::dt_date:
         return valorDoMomento(r.get<std::tm>(i));
@@ -216,7 +216,7 @@ void Conexao::varre(const Sql &sql, const std::function<bool(const Registro &)> 
         soci::row r;
         soci::statement st(s);
         st.alloc();
-        st.prepare(toWin1252Std(sql.texto()));
+        st.prepare(paraWin1252Std(sql.texto()));
         Parametros parametros;
         LiberaNaFalha liberaParametros(s, st, parametros.blobs);
         parametros.liga(s, st, sql.valores());
@@ -307,7 +307,7 @@ QString Conexao::plano(const Sql &sql)
     try {
         soci::statement st(s);
         st.alloc();
-        st.prepare(toWin1252Std(sql.texto()));
+        st.prepare(paraWin1252Std(sql.texto()));
         auto *fb = static_cast<soci::firebird_statement_backend *>(st.get_backend());
         ISC_STATUS_ARRAY status;
         char pedido = isc_info_sql_get_plan;
@@ -325,7 +325,7 @@ QString Conexao::plano(const Sql &sql)
         relanca(e);
     }
     concluiComando();
-    return fromWin1252(texto).trimmed();
+    return deWin1252(texto).trimmed();
 }
 
 long long Conexao::executa(const Sql &sql)
@@ -335,7 +335,7 @@ long long Conexao::executa(const Sql &sql)
     try {
         soci::statement st(s);
         st.alloc();
-        st.prepare(toWin1252Std(sql.texto()));
+        st.prepare(paraWin1252Std(sql.texto()));
         Parametros parametros;
         LiberaNaFalha liberaParametros(s, st, parametros.blobs);
         parametros.liga(s, st, sql.valores());

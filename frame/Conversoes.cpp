@@ -26,9 +26,9 @@ struct DigitText {
 
 DigitText fromDecimal(const Decimal &d)
 {
-    const std::int64_t u = d.units();
+    const std::int64_t u = d.unidades();
     const std::uint64_t mag = u < 0 ? 0 - static_cast<std::uint64_t>(u) : static_cast<std::uint64_t>(u);
-    return DigitText{u < 0, std::to_string(mag), d.scale()};
+    return DigitText{u < 0, std::to_string(mag), d.casas()};
 }
 
 // The shortest text that reads back as the same double; locale-free.
@@ -194,7 +194,7 @@ Decimal Arredonda(const Decimal &valor, int casas)
     const std::int64_t units = std::stoll(r.kept);
     const Decimal rounded(r.negative ? -units : units, r.decimals);
     try {
-        return rounded.rescaled(std::clamp(casas, 0, kPrecision));
+        return rounded.comCasas(std::clamp(casas, 0, kPrecision));
     } catch (const std::overflow_error &) {
         return rounded; // same value, fewer trailing zeros
     }

@@ -76,7 +76,7 @@ Decimal fromWide(Wide units, int scale, int places, Arredondamento how)
 
 } // namespace
 
-Decimal Decimal::parse(std::string_view text)
+Decimal Decimal::deTexto(std::string_view text)
 {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ')
@@ -113,34 +113,34 @@ Decimal Decimal::parse(std::string_view text)
     return Decimal(negative ? -units : units, scale);
 }
 
-Decimal Decimal::rounded(int places, Arredondamento how) const
+Decimal Decimal::arredondado(int places, Arredondamento how) const
 {
-    if (places == scale_)
+    if (places == casas_)
         return *this;
-    return fromWide(units_, scale_, places, how);
+    return fromWide(unidades_, casas_, places, how);
 }
 
 Decimal Decimal::operator*(const Decimal &o) const
 {
-    const int s = scale_ + o.scale_;
-    return fromWide(Wide(units_) * Wide(o.units_), s, s, Arredondamento::Trunca);
+    const int s = casas_ + o.casas_;
+    return fromWide(Wide(unidades_) * Wide(o.unidades_), s, s, Arredondamento::Trunca);
 }
 
-Decimal Decimal::multiplied(const Decimal &o, int places, Arredondamento how) const
+Decimal Decimal::multiplicado(const Decimal &o, int places, Arredondamento how) const
 {
     // Two 64-bit mantissas always fit 128 bits.
-    return fromWide(Wide(units_) * Wide(o.units_), scale_ + o.scale_, places, how);
+    return fromWide(Wide(unidades_) * Wide(o.unidades_), casas_ + o.casas_, places, how);
 }
 
-Decimal Decimal::divided(const Decimal &divisor, int places, Arredondamento how) const
+Decimal Decimal::dividido(const Decimal &divisor, int places, Arredondamento how) const
 {
-    if (divisor.units_ == 0)
+    if (divisor.unidades_ == 0)
         throw std::domain_error("Decimal: divisão por zero");
     checkPlaces(places);
     // (u / 10^s) / (v / 10^t) × 10^places = u × 10^(t + places - s) / v.
-    Wide n = units_;
-    Wide d = divisor.units_;
-    const int e = divisor.scale_ + places - scale_;
+    Wide n = unidades_;
+    Wide d = divisor.unidades_;
+    const int e = divisor.casas_ + places - casas_;
     if (e >= 0)
         n = wideMul(n, widePow10(e));
     else
@@ -154,37 +154,37 @@ Decimal Decimal::divided(const Decimal &divisor, int places, Arredondamento how)
 
 Decimal Decimal::operator+(const Decimal &o) const
 {
-    const int s = std::max(scale_, o.scale_);
+    const int s = std::max(casas_, o.casas_);
     std::int64_t r;
-    if (__builtin_add_overflow(rescaled(s).units_, o.rescaled(s).units_, &r))
+    if (__builtin_add_overflow(comCasas(s).unidades_, o.comCasas(s).unidades_, &r))
         throw std::overflow_error("Decimal: valor fora do intervalo");
     return Decimal(r, s);
 }
 
-int Decimal::compare(const Decimal &o) const
+int Decimal::compara(const Decimal &o) const
 {
-    const int s = std::max(scale_, o.scale_);
-    const std::int64_t a = rescaled(s).units_;
-    const std::int64_t b = o.rescaled(s).units_;
+    const int s = std::max(casas_, o.casas_);
+    const std::int64_t a = comCasas(s).unidades_;
+    const std::int64_t b = o.comCasas(s).unidades_;
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
-std::string Decimal::toString() const
+std::string Decimal::emTexto() const
 {
-    const std::uint64_t mag = units_ < 0 ? 0 - static_cast<std::uint64_t>(units_)
-                                         : static_cast<std::uint64_t>(units_);
+    const std::uint64_t mag = unidades_ < 0 ? 0 - static_cast<std::uint64_t>(unidades_)
+                                         : static_cast<std::uint64_t>(unidades_);
     std::string digits = std::to_string(mag);
-    if (scale_ > 0) {
-        if (static_cast<int>(digits.size()) <= scale_)
-            digits.insert(0, std::string(scale_ - digits.size() + 1, '0'));
-        digits.insert(digits.size() - scale_, ".");
+    if (casas_ > 0) {
+        if (static_cast<int>(digits.size()) <= casas_)
+            digits.insert(0, std::string(casas_ - digits.size() + 1, '0'));
+        digits.insert(digits.size() - casas_, ".");
     }
-    return (units_ < 0 ? "-" : "") + digits;
+    return (unidades_ < 0 ? "-" : "") + digits;
 }
 
-QString Decimal::format(int places, QChar separator) const
+QString Decimal::formata(int places, QChar separator) const
 {
-    QString s = QString::fromStdString(rescaled(places).toString());
+    QString s = QString::fromStdString(comCasas(places).emTexto());
     if (separator != QLatin1Char('.'))
         s.replace(QLatin1Char('.'), separator);
     return s;

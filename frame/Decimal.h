@@ -22,29 +22,29 @@ enum class Arredondamento {
 class Decimal {
 public:
     Decimal() = default;
-    Decimal(std::int64_t units, int scale) : units_(units), scale_(scale) {}
-    static Decimal fromInt(std::int64_t v) { return Decimal(v, 0); }
-    static Decimal fromCents(std::int64_t cents) { return Decimal(cents, 2); }
+    Decimal(std::int64_t units, int scale) : unidades_(units), casas_(scale) {}
+    static Decimal deInteiro(std::int64_t v) { return Decimal(v, 0); }
+    static Decimal deCentavos(std::int64_t cents) { return Decimal(cents, 2); }
 
     // Parses "123", "-1.5", "0.125", "+7.00", ".5"; throws std::invalid_argument.
-    static Decimal parse(std::string_view text);
-    static Decimal parse(const QString &text) { return parse(text.toStdString()); }
+    static Decimal deTexto(std::string_view text);
+    static Decimal deTexto(const QString &text) { return deTexto(text.toStdString()); }
 
-    std::int64_t units() const { return units_; }
-    int scale() const { return scale_; }
+    std::int64_t unidades() const { return unidades_; }
+    int casas() const { return casas_; }
 
     // Same value with exactly `scale` places; extra places are rounded half
     // away from zero.
-    Decimal rescaled(int scale) const { return rounded(scale, Arredondamento::MetadeLongeDoZero); }
+    Decimal comCasas(int scale) const { return arredondado(scale, Arredondamento::MetadeLongeDoZero); }
     // Same value with exactly `places` places, extra places dropped by `how`.
-    Decimal rounded(int places, Arredondamento how) const;
+    Decimal arredondado(int places, Arredondamento how) const;
     // Integer cents (two places), rounded half away from zero.
-    std::int64_t cents() const { return rescaled(2).units_; }
+    std::int64_t centavos() const { return comCasas(2).unidades_; }
 
-    bool isZero() const { return units_ == 0; }
-    bool isNegative() const { return units_ < 0; }
-    Decimal abs() const { return Decimal(units_ < 0 ? -units_ : units_, scale_); }
-    Decimal operator-() const { return Decimal(-units_, scale_); }
+    bool zero() const { return unidades_ == 0; }
+    bool negativo() const { return unidades_ < 0; }
+    Decimal absoluto() const { return Decimal(unidades_ < 0 ? -unidades_ : unidades_, casas_); }
+    Decimal operator-() const { return Decimal(-unidades_, casas_); }
     Decimal operator+(const Decimal &o) const;
     Decimal operator-(const Decimal &o) const { return *this + (-o); }
     Decimal &operator+=(const Decimal &o) { return *this = *this + o; }
@@ -54,25 +54,25 @@ public:
     // The product with `places` places, rounded by `how` from the exact
     // 128-bit product (so a product too long for 64 bits before rounding
     // still comes out right).
-    Decimal multiplied(const Decimal &o, int places, Arredondamento how) const;
+    Decimal multiplicado(const Decimal &o, int places, Arredondamento how) const;
     // This value over the divisor with `places` places, rounded by `how` from
     // the exact quotient. A zero divisor throws std::domain_error.
-    Decimal divided(const Decimal &divisor, int places, Arredondamento how) const;
-    int compare(const Decimal &o) const;
-    bool operator==(const Decimal &o) const { return compare(o) == 0; }
-    bool operator<(const Decimal &o) const { return compare(o) < 0; }
-    bool operator>(const Decimal &o) const { return compare(o) > 0; }
-    bool operator<=(const Decimal &o) const { return compare(o) <= 0; }
-    bool operator>=(const Decimal &o) const { return compare(o) >= 0; }
+    Decimal dividido(const Decimal &divisor, int places, Arredondamento how) const;
+    int compara(const Decimal &o) const;
+    bool operator==(const Decimal &o) const { return compara(o) == 0; }
+    bool operator<(const Decimal &o) const { return compara(o) < 0; }
+    bool operator>(const Decimal &o) const { return compara(o) > 0; }
+    bool operator<=(const Decimal &o) const { return compara(o) <= 0; }
+    bool operator>=(const Decimal &o) const { return compara(o) >= 0; }
 
-    // Plain text with a point, exactly `scale()` places: "-12.50".
-    std::string toString() const;
+    // Plain text with a point, exactly `casas()` places: "-12.50".
+    std::string emTexto() const;
     // Text with the given separator and exactly `places` places (rounded).
-    QString format(int places, QChar separator) const;
+    QString formata(int places, QChar separator) const;
 
 private:
-    std::int64_t units_ = 0;
-    int scale_ = 0;
+    std::int64_t unidades_ = 0;
+    int casas_ = 0;
 };
 
 } // namespace qorva

@@ -17,7 +17,7 @@ ErroBanco::ErroBanco(const QString &message, int sqlCode, CodigosMotor codigos, 
 
 QString normalizaMensagemServidor(const std::string &raw)
 {
-    QString s = fromWin1252(raw);
+    QString s = deWin1252(raw);
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines = s.split(QLatin1Char('\n'));

@@ -203,9 +203,9 @@ void InsercaoEmLote::preparaBloco(int linhas)
         // without its inserts (the same parameters, described alike); the
         // same statement is then prepared again with them, straight by the
         // client, and its parameters described again.
-        novo->st->prepare(toWin1252Std(textoDoBloco(e.tabela, e.colunas, linhas, false)));
+        novo->st->prepare(paraWin1252Std(textoDoBloco(e.tabela, e.colunas, linhas, false)));
         auto *fb = static_cast<soci::firebird_statement_backend *>(novo->st->get_backend());
-        const std::string texto = toWin1252Std(textoDoBloco(e.tabela, e.colunas, linhas));
+        const std::string texto = paraWin1252Std(textoDoBloco(e.tabela, e.colunas, linhas));
         ISC_STATUS_ARRAY status;
         if (isc_dsql_prepare(status, &handleDoDriver(backendDe(s)), &fb->stmtp_, 0, texto.c_str(), SQL_DIALECT_V6,
                              fb->sqldap_) != 0 ||

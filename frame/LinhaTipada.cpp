@@ -67,10 +67,10 @@ QString LinhaTipada::texto(int i) const
     case SQL_VARYING: {
         // Decoded straight from the row's buffer, not from a copy of it.
         const std::string_view b = bytes(i);
-        return fromWin1252(QByteArray::fromRawData(b.data(), static_cast<qsizetype>(b.size())));
+        return deWin1252(QByteArray::fromRawData(b.data(), static_cast<qsizetype>(b.size())));
     }
     case SQL_INT64:
-        return c.escala == 0 ? QString::number(lido<long long>(d)) : QString::fromStdString(decimal(i).toString());
+        return c.escala == 0 ? QString::number(lido<long long>(d)) : QString::fromStdString(decimal(i).emTexto());
     case SQL_DOUBLE:
         return QString::number(lido<double>(d), 'g', 15);
     case SQL_TYPE_DATE:
@@ -88,7 +88,7 @@ qint64 LinhaTipada::inteiro(int i) const
         return 0;
     const char *d = imagem_ + c.dados;
     if (c.tipo == SQL_INT64)
-        return c.escala == 0 ? lido<long long>(d) : decimal(i).rescaled(0).units();
+        return c.escala == 0 ? lido<long long>(d) : decimal(i).comCasas(0).unidades();
     if (c.tipo == SQL_DOUBLE)
         return static_cast<qint64>(lido<double>(d));
     if (c.tipo == SQL_TEXT || c.tipo == SQL_VARYING) {
@@ -96,7 +96,7 @@ qint64 LinhaTipada::inteiro(int i) const
         const qint64 n = texto(i).trimmed().toLongLong(&ok);
         if (ok)
             return n;
-        return decimal(i).rescaled(0).units();
+        return decimal(i).comCasas(0).unidades();
     }
     throw ErroBanco(QStringLiteral("Campo %1 não é numérico").arg(c.nome));
 }
@@ -110,10 +110,10 @@ Decimal LinhaTipada::decimal(int i) const
     if (c.tipo == SQL_INT64)
         return Decimal(lido<long long>(d), -c.escala);
     if (c.tipo == SQL_DOUBLE)
-        return Decimal::parse(QString::number(lido<double>(d), 'f', 6));
+        return Decimal::deTexto(QString::number(lido<double>(d), 'f', 6));
     if (c.tipo == SQL_TEXT || c.tipo == SQL_VARYING) {
         try {
-            return Decimal::parse(texto(i).trimmed());
+            return Decimal::deTexto(texto(i).trimmed());
         } catch (const std::exception &) {
             throw ErroBanco(QStringLiteral("Campo %1 não é numérico: %2").arg(c.nome, texto(i)));
         }

@@ -51,7 +51,7 @@ void confereTextoDoDriver(const XSQLDA *in, std::size_t i, const std::string &te
     const XSQLVAR &v = in->sqlvar[i];
     if (const auto recusa = textoRecusado(static_cast<unsigned>(v.sqltype & ~1), static_cast<std::size_t>(v.sqllen),
                                           texto, Leitor::Driver))
-        throw soci::soci_error(toWin1252Std(*recusa));
+        throw soci::soci_error(paraWin1252Std(*recusa));
 }
 
 } // namespace
@@ -166,14 +166,14 @@ void Parametros::guarda(std::size_t i, const Valor &v)
             if (b->isNull())
                 inds[i] = soci::i_null;
         } else {
-            bytes = toWin1252Std(std::get<QString>(v));
+            bytes = paraWin1252Std(std::get<QString>(v));
         }
         if (!bytes.empty())
             blobs[i]->write(0, bytes.data(), bytes.size());
     } else if (const auto *t = std::get_if<QString>(&v)) {
-        confereTextoDoDriver(marcas, i, textos[i] = toWin1252Std(*t));
+        confereTextoDoDriver(marcas, i, textos[i] = paraWin1252Std(*t));
     } else if (const auto *d = std::get_if<Decimal>(&v)) {
-        confereTextoDoDriver(marcas, i, textos[i] = d->toString());
+        confereTextoDoDriver(marcas, i, textos[i] = d->emTexto());
     } else if (const auto *n = std::get_if<qint64>(&v)) {
         inteiros[i] = *n;
     } else if (const auto *r = std::get_if<double>(&v)) {

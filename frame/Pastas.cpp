@@ -74,7 +74,7 @@ int ContaLinhas(const QString &arquivo)
     return pendingLine ? lines + 1 : lines;
 }
 
-QString findFileNoCase(const QString &folder, const QString &name)
+QString achaArquivoSemCaixa(const QString &folder, const QString &name)
 {
     const QString base = ComBarraFinal(folder);
     if (QFileInfo::exists(base + name))
@@ -86,7 +86,7 @@ QString findFileNoCase(const QString &folder, const QString &name)
     return base + name;
 }
 
-QString findPathNoCase(const QString &path)
+QString achaCaminhoSemCaixa(const QString &path)
 {
     if (!path.startsWith(QLatin1Char('/')) || QFileInfo::exists(path))
         return path;
@@ -97,7 +97,7 @@ QString findPathNoCase(const QString &path)
             resolved += QLatin1Char('/');
             continue;
         }
-        const QString next = findFileNoCase(resolved.isEmpty() ? QStringLiteral("/") : resolved, parts.at(i));
+        const QString next = achaArquivoSemCaixa(resolved.isEmpty() ? QStringLiteral("/") : resolved, parts.at(i));
         if (!QFileInfo::exists(next))
             return next + (i + 1 < parts.size() ? QLatin1Char('/') + parts.mid(i + 1).join(QLatin1Char('/')) : QString());
         resolved = next;

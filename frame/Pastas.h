@@ -26,9 +26,9 @@ int ContaLinhas(const QString &arquivo);
 
 // The path of `name` inside `folder`, matching the file name without regard
 // to case as Windows does; when no entry matches, folder + name.
-QString findFileNoCase(const QString &folder, const QString &name);
+QString achaArquivoSemCaixa(const QString &folder, const QString &name);
 // An absolute path with every folder and file name matched without regard to
 // case; the part from the first name that matches nothing stays as given.
-QString findPathNoCase(const QString &path);
+QString achaCaminhoSemCaixa(const QString &path);
 
 } // namespace qorva

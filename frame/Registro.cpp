@@ -34,13 +34,13 @@ QString textoDe(const Valor &v)
     if (const auto *d = std::get_if<double>(&v))
         return QString::number(*d, 'g', 15);
     if (const auto *dec = std::get_if<Decimal>(&v))
-        return QString::fromStdString(dec->toString());
+        return QString::fromStdString(dec->emTexto());
     if (const auto *date = std::get_if<QDate>(&v))
         return date->toString(QStringLiteral("dd/MM/yyyy"));
     if (const auto *dt = std::get_if<QDateTime>(&v))
         return dt->toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     if (const auto *b = std::get_if<QByteArray>(&v))
-        return fromWin1252(*b);
+        return deWin1252(*b);
     return {};
 }
 
@@ -51,7 +51,7 @@ QByteArray Registro::bytes(int i) const
         return *b;
     if (std::holds_alternative<Nulo>(v))
         return {};
-    return QByteArray::fromStdString(toWin1252Std(texto(i)));
+    return QByteArray::fromStdString(paraWin1252Std(texto(i)));
 }
 
 qint64 Registro::inteiro(int i) const
@@ -66,7 +66,7 @@ qint64 Registro::inteiro(int i) const
         const qint64 n = s->trimmed().toLongLong(&ok);
         if (ok)
             return n;
-        return decimal(i).rescaled(0).units();
+        return decimal(i).comCasas(0).unidades();
     }
     if (const auto *d = std::get_if<double>(&v))
         return static_cast<qint64>(*d);
@@ -79,19 +79,19 @@ Decimal Registro::decimal(int i) const
     if (std::holds_alternative<Nulo>(v))
         return {};
     if (const auto *n = std::get_if<qint64>(&v))
-        return Decimal::fromInt(*n);
+        return Decimal::deInteiro(*n);
     if (const auto *dec = std::get_if<Decimal>(&v))
         return *dec;
     if (const auto *s = std::get_if<QString>(&v)) {
         try {
-            return Decimal::parse(s->trimmed());
+            return Decimal::deTexto(s->trimmed());
         } catch (const std::exception &) {
             throw ErroBanco(QStringLiteral("Campo %1 não é numérico: %2").arg(nomeColuna(i), *s));
         }
     }
     if (const auto *d = std::get_if<double>(&v))
         // Floating columns are rare in the suite; read them at their shortest exact text.
-        return Decimal::parse(QString::number(*d, 'f', 6));
+        return Decimal::deTexto(QString::number(*d, 'f', 6));
     throw ErroBanco(QStringLiteral("Campo %1 não é numérico").arg(nomeColuna(i)));
 }
 

@@ -25,7 +25,7 @@ Sonda sondaConexao(const QString &location, const QString &user, const QString &
     const int limite = limiteEsperaConexao();
     const std::string dpb = parametrosConexao(user, password, limite);
     // The file name in the system's own encoding, as the connection passes it.
-    const std::string caminho = findPathNoCase(location).toLocal8Bit().toStdString();
+    const std::string caminho = achaCaminhoSemCaixa(location).toLocal8Bit().toStdString();
     avisaConexao(location);
     ISC_STATUS_ARRAY status{};
     isc_db_handle handle = 0;

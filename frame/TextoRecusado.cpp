@@ -16,7 +16,7 @@ namespace {
 // A value in a message: whole up to a line's width.
 QString valorNaMensagem(const std::string &texto)
 {
-    const QString v = fromWin1252(texto);
+    const QString v = deWin1252(texto);
     return v.size() > 60 ? v.left(57) + QStringLiteral("...") : v;
 }
 

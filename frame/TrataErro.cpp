@@ -459,7 +459,7 @@ ErroBancoConsultas consultasDaBase()
 {
     auto open = [](db::Conexao &d) {
         const ConfiguracaoKvol cfg =
-            ConfiguracaoKvol::le(findFileNoCase(PastaIni(QStringLiteral("KVOL.INI")), QStringLiteral("KVOL.INI")));
+            ConfiguracaoKvol::le(achaArquivoSemCaixa(PastaIni(QStringLiteral("KVOL.INI")), QStringLiteral("KVOL.INI")));
         d.abre(resolveCaminho(cfg, QStringLiteral("B")) + QStringLiteral("KVOL") + QString::number(cfg.ano.exige()) +
                QStringLiteral(".FDB"));
     };
@@ -490,7 +490,7 @@ ErroBancoConsultas consultasDaBase()
     return c;
 }
 
-void setTerminateAction(std::function<void()> action) { terminateAction() = std::move(action); }
+void defineAcaoTermino(std::function<void()> action) { terminateAction() = std::move(action); }
 
 void terminaPrograma()
 {
@@ -502,7 +502,7 @@ void terminaPrograma()
     throw ErroFatal(QStringLiteral("O sistema foi finalizado."));
 }
 
-void setReconnectAction(std::function<void()> action) { reconnectAction() = std::move(action); }
+void defineAcaoReconexao(std::function<void()> action) { reconnectAction() = std::move(action); }
 
 bool TrataErroBanco(const QString &texto)
 {

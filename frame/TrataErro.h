@@ -86,11 +86,11 @@ bool TrataErroBanco(const QString &texto);
 // Ends the program after a fatal database error. Replaceable for tests; the
 // default asks the event loop to quit and raises ErroFatal to leave the
 // current operation.
-void setTerminateAction(std::function<void()> action);
+void defineAcaoTermino(std::function<void()> action);
 void terminaPrograma();
 
 // Reopens the current-year connection after a lost connection.
-void setReconnectAction(std::function<void()> action);
+void defineAcaoReconexao(std::function<void()> action);
 
 // What the application-wide handler would show for e, as one text (empty
 // for the silent ones): how a tool without message boxes tells the same.

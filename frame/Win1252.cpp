@@ -44,21 +44,21 @@ QString decode(const char *data, qsizetype size)
 
 } // namespace
 
-QString fromWin1252(const QByteArray &bytes) { return decode(bytes.constData(), bytes.size()); }
+QString deWin1252(const QByteArray &bytes) { return decode(bytes.constData(), bytes.size()); }
 
-QString fromWin1252(const std::string &bytes)
+QString deWin1252(const std::string &bytes)
 {
     return decode(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-QByteArray toWin1252(const QString &text)
+QByteArray paraWin1252(const QString &text)
 {
     QByteArray out;
-    appendWin1252(out, text);
+    acrescentaWin1252(out, text);
     return out;
 }
 
-void appendWin1252(QByteArray &out, QStringView text)
+void acrescentaWin1252(QByteArray &out, QStringView text)
 {
     const qsizetype inicio = out.size();
     out.resize(inicio + text.size());
@@ -67,9 +67,9 @@ void appendWin1252(QByteArray &out, QStringView text)
         dst[i] = encodeChar(text[i].unicode());
 }
 
-std::string toWin1252Std(const QString &text)
+std::string paraWin1252Std(const QString &text)
 {
-    const QByteArray b = toWin1252(text);
+    const QByteArray b = paraWin1252(text);
     return std::string(b.constData(), static_cast<std::size_t>(b.size()));
 }
 

@@ -410,7 +410,7 @@ void ArquivoLicitaCon::adia(const QString &linha)
     }
     // Each record as its length and its bytes: a record may hold any byte.
     bytes_.resize(sizeof(qint32));
-    appendWin1252(bytes_, linha);
+    acrescentaWin1252(bytes_, linha);
     const qint32 n = qint32(bytes_.size() - qsizetype(sizeof(qint32)));
     std::memcpy(bytes_.data(), &n, sizeof n);
     if (adiados_->write(bytes_) != bytes_.size())

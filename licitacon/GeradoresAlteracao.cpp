@@ -76,9 +76,9 @@ QString CodigoOperacao(const QString &tipo)
 
 Decimal Percentual(const Decimal &parte, const Decimal &base)
 {
-    if (parte.isZero() || base.isZero())
-        return Decimal::fromCents(0);
-    return (parte * Decimal::fromInt(100)).divided(base, 2, Arredondamento::MetadeLongeDoZero);
+    if (parte.zero() || base.zero())
+        return Decimal::deCentavos(0);
+    return (parte * Decimal::deInteiro(100)).dividido(base, 2, Arredondamento::MetadeLongeDoZero);
 }
 
 namespace {

@@ -327,9 +327,9 @@ private:
 // quantity to divide by.
 QString valorUnitarioHomologado(const Decimal &total, const Decimal &quantidade)
 {
-    if (quantidade.isZero())
+    if (quantidade.zero())
         return {};
-    return FormataDecimal(total.divided(quantidade, 2, Arredondamento::MetadeLongeDoZero), 2);
+    return FormataDecimal(total.dividido(quantidade, 2, Arredondamento::MetadeLongeDoZero), 2);
 }
 
 QString valor(const Grupo &r, int coluna)

@@ -243,7 +243,7 @@ void somaItemProp(Grupo &g)
 template <typename Linha>
 QString valor(const Linha &r, int coluna)
 {
-    return FormataDecimal(r.decimal(coluna).rounded(4, Arredondamento::MetadeLongeDoZero), 2);
+    return FormataDecimal(r.decimal(coluna).arredondado(4, Arredondamento::MetadeLongeDoZero), 2);
 }
 
 // The literal of the court's layout, whatever the decimal separator.

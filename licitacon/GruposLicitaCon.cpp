@@ -104,8 +104,8 @@ void Agrupamento::valor(const db::LinhaTipada &r, int c, std::string &v)
     }
     case Tipo::Numero: {
         const Decimal d = r.decimal(c);
-        v.append(std::to_string(d.units())).push_back('e');
-        v.append(std::to_string(d.scale()));
+        v.append(std::to_string(d.unidades())).push_back('e');
+        v.append(std::to_string(d.casas()));
         break;
     }
     case Tipo::Data:

@@ -317,7 +317,7 @@ std::optional<Decimal> lePercGarantia(const QString &percentual)
     if (t.isEmpty())
         return std::nullopt;
     try {
-        return Decimal::parse(t);
+        return Decimal::deTexto(t);
     } catch (const std::exception &) {
         return std::nullopt;
     }
@@ -332,10 +332,10 @@ QString RetornaPercGarantia(const QString &objeto, const QString &modalidade, co
     if (exigePercGarantia(objeto, modalidade, execucaoObra)) {
         if (const std::optional<Decimal> d = lePercGarantia(percentual)) {
             // The shortest text: no trailing zeros after the decimal comma.
-            int casas = d->scale();
-            while (casas > 0 && d->rescaled(casas - 1) == *d)
+            int casas = d->casas();
+            while (casas > 0 && d->comCasas(casas - 1) == *d)
                 --casas;
-            valor = d->format(casas, QLatin1Char(',')).left(6);
+            valor = d->formata(casas, QLatin1Char(',')).left(6);
         }
     }
     return valor + QLatin1Char('|');

@@ -80,7 +80,7 @@ Decimal LeValorPAD(const QString &campo)
             throw invalido();
         centavos = centavos * 10 + (c.unicode() - '0');
     }
-    return Decimal::fromCents(negativo ? -centavos : centavos);
+    return Decimal::deCentavos(negativo ? -centavos : centavos);
 }
 
 namespace {
@@ -149,7 +149,7 @@ constexpr std::array<bool, 256> tabelaImprimiveis()
 {
     std::array<bool, 256> t{};
     for (int b = 0; b < 256; ++b)
-        t[static_cast<std::size_t>(b)] = isPrintableWin1252(static_cast<unsigned char>(b));
+        t[static_cast<std::size_t>(b)] = imprimivelWin1252(static_cast<unsigned char>(b));
     return t;
 }
 constexpr std::array<bool, 256> kImprimivel = tabelaImprimiveis();
@@ -284,7 +284,7 @@ private:
 
 QString decodifica(QByteArrayView linha)
 {
-    return fromWin1252(QByteArray::fromRawData(linha.data(), linha.size()));
+    return deWin1252(QByteArray::fromRawData(linha.data(), linha.size()));
 }
 
 } // namespace

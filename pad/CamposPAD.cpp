@@ -29,7 +29,7 @@ std::vector<ValorExcedente> ValoresExcedentes()
 
 QString Valor(const Decimal &valor, int n)
 {
-    const std::int64_t cents = valor.rounded(2, Arredondamento::MetadeLongeDoZero).units();
+    const std::int64_t cents = valor.arredondado(2, Arredondamento::MetadeLongeDoZero).unidades();
     const std::uint64_t absoluto = cents < 0 ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
     const QString digitos = QString::number(absoluto);
     if (digitos.size() > n)
@@ -39,7 +39,7 @@ QString Valor(const Decimal &valor, int n)
 
 QString ValorComSinal(const Decimal &valor, int n)
 {
-    if (valor.cents() < 0)
+    if (valor.centavos() < 0)
         return QStringLiteral("-") + Valor(valor, n - 1);
     return Valor(valor, n);
 }
@@ -68,7 +68,7 @@ char *valor(char *campo, std::int64_t centavos, int n)
     const auto r = std::to_chars(digitos, digitos + sizeof digitos, absoluto);
     const std::string_view s(digitos, static_cast<std::size_t>(r.ptr - digitos));
     if (static_cast<int>(s.size()) > n)
-        excedentes.push_back({Decimal::fromCents(centavos), n});
+        excedentes.push_back({Decimal::deCentavos(centavos), n});
     return codigo(campo, s, n);
 }
 
@@ -288,7 +288,7 @@ void repete(QByteArray &linha, char c, int n)
 
 } // namespace campos
 
-QString Sinal(const Decimal &valor) { return valor.cents() < 0 ? QStringLiteral("-") : QStringLiteral("+"); }
+QString Sinal(const Decimal &valor) { return valor.centavos() < 0 ? QStringLiteral("-") : QStringLiteral("+"); }
 
 QString Texto(const QString &valor, int n) { return CompletaBranco(n, exportacao::SemQuebras(valor)); }
 

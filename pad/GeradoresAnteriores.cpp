@@ -121,8 +121,8 @@ QByteArrayView LinhaBREC_ANT(QByteArray &linha, const db::LinhaTipada &r)
     return LinhaBytesPAD(LayoutBREC_ANT(), linha)
         .texto(r.bytes(BR_CODRECEITA))
         .texto(r.bytes(BR_CODORGAO))
-        .valorComSinal(r.decimal(BR_RECORCPERANT).cents())
-        .valorComSinal(r.decimal(BR_RECREALPERANT).cents())
+        .valorComSinal(r.decimal(BR_RECORCPERANT).centavos())
+        .valorComSinal(r.decimal(BR_RECREALPERANT).centavos())
         .texto(r.bytes(BR_CODRECVINC))
         .texto(r.bytes(BR_ESPECNATREC))
         .texto(r.bytes(BR_TPNIVRECORC))
@@ -137,7 +137,7 @@ QByteArrayView LinhaREC_ANT(QByteArray &linha, const db::LinhaTipada &r)
     LinhaBytesPAD l(LayoutREC_ANT(), linha);
     l.texto(r.bytes(RA_CODRECEITA)).texto(r.bytes(RA_CODORGAO));
     for (int m = 0; m < 12; ++m)
-        l.valorComSinal(r.decimal(RA_JAN + m).cents());
+        l.valorComSinal(r.decimal(RA_JAN + m).centavos());
     return l.texto(r.bytes(RA_CARACPEC)).texto(r.bytes(RA_CODRECVINC)).codigo(r.bytes(RA_COMPLEMENTO)).linha();
 }
 
@@ -441,7 +441,7 @@ QString LinhaBRUB_ANT(const db::Registro &r)
                               texto(r, "RECURSO")};
     // The table keeps doubles: each sum is taken to cents before its sign is decided.
     for (int i = 0; i < 18; ++i)
-        v.emplace_back(r.decimal(9 + i).rescaled(2));
+        v.emplace_back(r.decimal(9 + i).comCasas(2));
     v.emplace_back(texto(r, "COMPLEMENTO_RECURSO_VINCULADO"));
     return LayoutBRUB_ANT().linha(v);
 }
@@ -466,7 +466,7 @@ void GravaEmpenhosAnt(db::Conexao &db, const exportacao::Escopo &escopo, const E
             p.emplace_back(*s);
         // Double precision columns: cents are exact enough in a double for any amount of the files.
         for (const Decimal &v : e.valores)
-            p.emplace_back(static_cast<double>(v.cents()) / 100.0);
+            p.emplace_back(static_cast<double>(v.centavos()) / 100.0);
         p.emplace_back(chave[0]);
         p.emplace_back(chave[1]);
         insere.adiciona(p);
@@ -539,8 +539,8 @@ QByteArrayView LinhaBVER_ANT(QByteArray &linha, const ContaBverAntBytes &c)
     if (std::none_of(c.TITCO.begin(), c.TITCO.end(), [](char b) { return b == '\r' || b == '\n' || b == '\t'; })) {
         l.texto(c.TITCO);
     } else {
-        const std::string titco = toWin1252Std(TrocaQuebraLinha(
-            fromWin1252(QByteArray(c.TITCO.data(), static_cast<qsizetype>(c.TITCO.size()))), QStringLiteral(" ")));
+        const std::string titco = paraWin1252Std(TrocaQuebraLinha(
+            deWin1252(QByteArray(c.TITCO.data(), static_cast<qsizetype>(c.TITCO.size()))), QStringLiteral(" ")));
         l.texto(titco);
     }
     return l.texto(c.TIPO).texto(c.NIVEL).texto(" ").texto(c.ESCRITURACAO).texto(c.NATUREZA).texto(c.ISF).linha();
@@ -560,7 +560,7 @@ QByteArrayView LinhaBVER_ANT(QByteArray &linha, const db::LinhaTipada &r)
     ContaBverAntBytes c{r.bytes(0), r.bytes(1), r.bytes(8),  r.bytes(9),
                         r.bytes(10), r.bytes(11), r.bytes(12), r.bytes(13)};
     for (int k = 0; k < 6; ++k)
-        c.centavos[static_cast<std::size_t>(k)] = r.decimal(2 + k).cents();
+        c.centavos[static_cast<std::size_t>(k)] = r.decimal(2 + k).centavos();
     return LinhaBVER_ANT(linha, c);
 }
 
@@ -859,12 +859,12 @@ void BVER_ANT(const ContextoPAD &ctx, ServicosPAD &exp)
     QByteArray linha;
     for (const ContaBverAnt &c : contas) {
         // The same record as the table form's, from the texts' bytes.
-        const std::string textos[8] = {toWin1252Std(c.CONTA), toWin1252Std(c.UNIORCAM), toWin1252Std(c.TITCO),
-                                       toWin1252Std(c.TIPO),  toWin1252Std(c.NIVEL),    toWin1252Std(c.ESCRITURACAO),
-                                       toWin1252Std(c.NATUREZA), toWin1252Std(c.ISF)};
+        const std::string textos[8] = {paraWin1252Std(c.CONTA), paraWin1252Std(c.UNIORCAM), paraWin1252Std(c.TITCO),
+                                       paraWin1252Std(c.TIPO),  paraWin1252Std(c.NIVEL),    paraWin1252Std(c.ESCRITURACAO),
+                                       paraWin1252Std(c.NATUREZA), paraWin1252Std(c.ISF)};
         ContaBverAntBytes b{textos[0], textos[1], textos[2], textos[3], textos[4], textos[5], textos[6], textos[7]};
         for (std::size_t k = 0; k < 6; ++k)
-            b.centavos[k] = c.valores[k].cents();
+            b.centavos[k] = c.valores[k].centavos();
         linha.resize(0);
         a.registro(LinhaBVER_ANT(linha, b));
     }

@@ -163,10 +163,10 @@ MovimentoBimestral &MovimentoBimestral::operator+=(const MovimentoBimestral &o)
 
 bool MovimentoBimestral::zerado() const
 {
-    if (!debitoSaldo.isZero() || !creditoSaldo.isZero())
+    if (!debitoSaldo.zero() || !creditoSaldo.zero())
         return false;
     for (std::size_t b = 0; b < 6; ++b)
-        if (!debito[b].isZero() || !credito[b].isZero())
+        if (!debito[b].zero() || !credito[b].zero())
             return false;
     return true;
 }
@@ -322,7 +322,7 @@ bool BVMOVANT(const ContextoPAD &ctx, ServicosPAD &exp, int Opcao)
             exp.db().paraCada(sql, [&](const db::Registro &r) {
                 std::array<Decimal, 12> v{};
                 for (int i = 0; i < 12; ++i)
-                    v[static_cast<std::size_t>(i)] = r.nulo(i + 2) ? Decimal::fromCents(0) : r.decimal(i + 2);
+                    v[static_cast<std::size_t>(i)] = r.nulo(i + 2) ? Decimal::deCentavos(0) : r.decimal(i + 2);
                 linhas.push_back(LinhaBVMOVANT(r.texto(0), r.texto(1), v));
             });
             a.registros(static_cast<int>(linhas.size()));

@@ -22,8 +22,8 @@ namespace {
 enum ColRdExtra { R_BALCO, R_UNIORCAM, R_IDENT, R_TIPO, R_RECURSO_VINCULADO, R_SALDO_FINAL };
 
 // The greater side keeps the difference; equal sides give zero on both.
-Decimal devedor(const Decimal &d, const Decimal &c) { return d > c ? d - c : Decimal::fromCents(0); }
-Decimal credor(const Decimal &d, const Decimal &c) { return d <= c ? c - d : Decimal::fromCents(0); }
+Decimal devedor(const Decimal &d, const Decimal &c) { return d > c ? d - c : Decimal::deCentavos(0); }
+Decimal credor(const Decimal &d, const Decimal &c) { return d <= c ? c - d : Decimal::deCentavos(0); }
 
 // The journal summed once on narrow keys (entity, account and the columns
 // the analytic lines take from the entries) for both trial balances: the
@@ -219,7 +219,7 @@ struct CentavosGrupo {
     void soma(const db::LinhaTipada &r, qint64 ie, bool doAno, bool ateFim)
     {
         const bool debito = !r.nulo(J_DEBIT), credito = !r.nulo(J_CREDI);
-        const std::int64_t d = debito ? r.decimal(J_DEBIT).cents() : 0, c = credito ? r.decimal(J_CREDI).cents() : 0;
+        const std::int64_t d = debito ? r.decimal(J_DEBIT).centavos() : 0, c = credito ? r.decimal(J_CREDI).centavos() : 0;
         auto em = [&](bool cond, std::int64_t &sd, bool &td, std::int64_t &sc, bool &tc) {
             if (!cond)
                 return;
@@ -242,7 +242,7 @@ struct CentavosGrupo {
     // The sums as the group's amounts: a sum over no amount is no amount, as SUM gives it.
     void para(GrupoJournal &g) const
     {
-        auto valor = [](std::int64_t v, bool tem) { return tem ? Decimal::fromCents(v) : Decimal(); };
+        auto valor = [](std::int64_t v, bool tem) { return tem ? Decimal::deCentavos(v) : Decimal(); };
         g.ate30.D0 = valor(D0, temD0);
         g.ate30.C0 = valor(C0, temC0);
         g.ate30.DM = valor(DM, temDM);

@@ -141,7 +141,7 @@ private:
         if (marca.substr(0, marca.find_last_not_of(' ') + 1) == "S")
             return;
         const Decimal valor = r.decimal(E_VADEM);
-        if (data >= inicio_ && data <= fim_ && !valor.isZero()) {
+        if (data >= inicio_ && data <= fim_ && !valor.zero()) {
             if (!p.empenhado)
                 p.empenhado = &e.empenhado[{ficha, textoOuNulo(r, E_FONRO)}];
             *p.empenhado += valor;

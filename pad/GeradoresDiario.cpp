@@ -414,11 +414,11 @@ public:
             g->temDebito = g->temCredito = false;
         }
         if (!r.nulo(D_DEBIT)) {
-            g->debito += r.decimal(D_DEBIT).cents();
+            g->debito += r.decimal(D_DEBIT).centavos();
             g->temDebito = true;
         }
         if (!r.nulo(D_CREDI)) {
-            g->credito += r.decimal(D_CREDI).cents();
+            g->credito += r.decimal(D_CREDI).centavos();
             g->temCredito = true;
         }
     }

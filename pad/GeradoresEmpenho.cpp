@@ -375,7 +375,7 @@ bool igualComoSql(const QString &a, const QString &b)
 // blanks ignored (the shorter text goes on as blanks).
 int comparaComoSql(const QString &a, const QString &b)
 {
-    std::string x = toWin1252Std(a), y = toWin1252Std(b);
+    std::string x = paraWin1252Std(a), y = paraWin1252Std(b);
     const std::size_t n = std::max(x.size(), y.size());
     x.resize(n, ' ');
     y.resize(n, ' ');

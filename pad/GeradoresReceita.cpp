@@ -46,7 +46,7 @@ bool igual(const std::optional<QString> &a, const char *b)
 QString ouZeros(const std::optional<QString> &s) { return s ? *s : QStringLiteral("0000"); }
 TextoOrdenado ordenado(const std::optional<QString> &s) { return s ? TextoOrdenado::valor(*s) : TextoOrdenado{}; }
 
-const Decimal kZero = Decimal::fromCents(0);
+const Decimal kZero = Decimal::deCentavos(0);
 
 // The chart by code, as the database finds an entry by its key.
 class Plano {
@@ -398,8 +398,8 @@ std::vector<LinhaReceita> CarregaReceita(const TabelasReceita &t, const Contexto
                 Decimal orcada = kZero, prev = kZero;
                 for (int i : {2 * b, 2 * b + 1}) {
                     const MesReceita &x = meses[std::size_t(i)];
-                    if (x.tem && !x.ORCADA.isZero())
-                        orcada += Decimal::fromCents(100);
+                    if (x.tem && !x.ORCADA.zero())
+                        orcada += Decimal::deCentavos(100);
                     prev += x.PREV;
                 }
                 l->ORCADA_BIM[std::size_t(deslocBim + b)] = orcada;
@@ -423,12 +423,12 @@ bool TemMovimentoReceita(const LinhaReceita &l, int mesFim)
     const int m = std::clamp(mesFim, 1, 12);
     const int b = (m + 1) / 2;
     for (int i = 0; i < m; ++i)
-        if (!l.REALIZADA[static_cast<std::size_t>(i)].isZero() || !l.EXISTE[static_cast<std::size_t>(i)].isZero())
+        if (!l.REALIZADA[static_cast<std::size_t>(i)].zero() || !l.EXISTE[static_cast<std::size_t>(i)].zero())
             return true;
     for (int i = 0; i < b; ++i)
-        if (!l.PREV_BIM[static_cast<std::size_t>(i)].isZero())
+        if (!l.PREV_BIM[static_cast<std::size_t>(i)].zero())
             return true;
-    return !l.ORCADA_BIM[static_cast<std::size_t>(b - 1)].isZero();
+    return !l.ORCADA_BIM[static_cast<std::size_t>(b - 1)].zero();
 }
 
 QString LinhaRECEITA(const LinhaReceita &l, int mesFim)
@@ -493,7 +493,7 @@ struct SomaBalRec {
     {
         for (auto [x, y] : {std::pair{&a.ORCADA, &b.ORCADA}, {&a.REALIZADA, &b.REALIZADA},
                             {&a.ATUALIZADA, &b.ATUALIZADA}, {&a.EXISTE, &b.EXISTE}})
-            if (int c = x->compare(*y); c != 0)
+            if (int c = x->compara(*y); c != 0)
                 return c <=> 0;
         return std::strong_ordering::equal;
     }
@@ -582,7 +582,7 @@ std::vector<LinhaBalRec> balRecReceitas(const TabelasReceita &t, const ContextoP
                                           const auto o = empresaOrcamento.find(p.FICHARECORC);
                                           return o != empresaOrcamento.end() && noEscopo(ctx, o->second);
                                       });
-        l.EXISTE = Decimal::fromCents(recebimentos * 100) + previsao + todasAlteracoes;
+        l.EXISTE = Decimal::deCentavos(recebimentos * 100) + previsao + todasAlteracoes;
         l.EXISTE_REALIZADA = kZero;
         linhas.push_back(std::move(l));
     }
@@ -610,9 +610,9 @@ std::vector<LinhaBalRec> balRecDeducoes(const TabelasReceita &t, const ContextoP
                 continue;
             const ValoresFicha v = valores.de(p.ficha->FICHA, inicioAno, ctx.DtFim);
             // Only the rows with a figure: a budget, a receipt, a forecast or a change.
-            bool algum = !v.ORCADA_INICIAL.isZero() || !v.ORCADA_ATUAL.isZero() || !v.MES.isZero();
+            bool algum = !v.ORCADA_INICIAL.zero() || !v.ORCADA_ATUAL.zero() || !v.MES.zero();
             for (int m = 0; m < 12; ++m)
-                algum = algum || !v.PREV_INICIAL[std::size_t(m)].isZero() || !v.PREV_ALT[std::size_t(m)].isZero();
+                algum = algum || !v.PREV_INICIAL[std::size_t(m)].zero() || !v.PREV_ALT[std::size_t(m)].zero();
             if (!algum)
                 continue;
             ChaveReceita c;
@@ -639,7 +639,7 @@ std::vector<LinhaBalRec> balRecDeducoes(const TabelasReceita &t, const ContextoP
             s.REALIZADA += v.MES;
             s.ATUALIZADA += v.ORCADA_ATUAL;
             for (int m = 0; m < mesFinal; ++m)
-                s.EXISTE += v.PREV_INICIAL[std::size_t(m)].abs() + v.PREV_ALT[std::size_t(m)].abs();
+                s.EXISTE += v.PREV_INICIAL[std::size_t(m)].absoluto() + v.PREV_ALT[std::size_t(m)].absoluto();
         }
         for (const auto &[linha, soma] : membro)
             unidas[linha].insert(soma);
@@ -678,7 +678,7 @@ std::vector<LinhaBalRec> balRecDeducoes(const TabelasReceita &t, const ContextoP
         l.REALIZADA = valor.first.REALIZADA;
         l.ATUALIZADA = valor.first.ATUALIZADA;
         l.EXISTE = valor.first.EXISTE;
-        l.EXISTE_REALIZADA = Decimal::fromCents(valor.second * 100);
+        l.EXISTE_REALIZADA = Decimal::deCentavos(valor.second * 100);
         linhas.push_back(std::move(l));
     }
     return linhas;
@@ -696,8 +696,8 @@ bool PassaBalRec(const LinhaBalRec &l, bool deducao)
     const QString tipo = l.TIPO.trimmed();
     if (tipo != QLatin1String("S") && !(tipo == QLatin1String("A") && l.RECURSO_VINCULADO != QLatin1String("0000")))
         return false;
-    return !l.ORCADA.isZero() || !l.REALIZADA.isZero() || !l.ATUALIZADA.isZero() || !l.EXISTE.isZero() ||
-           (deducao && !l.EXISTE_REALIZADA.isZero());
+    return !l.ORCADA.zero() || !l.REALIZADA.zero() || !l.ATUALIZADA.zero() || !l.EXISTE.zero() ||
+           (deducao && !l.EXISTE_REALIZADA.zero());
 }
 
 QString LinhaBAL_REC(const LinhaBalRec &l)

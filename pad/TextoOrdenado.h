@@ -56,7 +56,7 @@ struct TextoOrdenado {
             if (x < 0x80 && y < 0x80)
                 return x <=> y;
             // Outside ASCII the Windows-1252 code decides, not the Unicode one.
-            const QByteArray cx = toWin1252(QString(QChar(x))), cy = toWin1252(QString(QChar(y)));
+            const QByteArray cx = paraWin1252(QString(QChar(x))), cy = paraWin1252(QString(QChar(y)));
             return static_cast<unsigned char>(cx.at(0)) <=> static_cast<unsigned char>(cy.at(0));
         }
         // The shorter one goes on as blanks.

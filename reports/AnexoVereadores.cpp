@@ -17,7 +17,7 @@ constexpr Arredondamento kArredondamentoMoeda = Arredondamento::MetadeLongeDoZer
 
 const QString kSecao = QStringLiteral("ANEXO_5");
 
-Decimal zero() { return Decimal::fromInt(0); }
+Decimal zero() { return Decimal::deInteiro(0); }
 
 } // namespace
 
@@ -49,9 +49,9 @@ FaixaVereadores FaixaPorHabitantes(qint64 habitantes)
 
 MesAnexo5 CalculaMes(const QString &mes, const Decimal &a, const Decimal &c, const Decimal &percentual)
 {
-    MesAnexo5 m{mes, a, a.multiplied(percentual, kCasasMoeda, kArredondamentoMoeda), c, {}};
+    MesAnexo5 m{mes, a, a.multiplicado(percentual, kCasasMoeda, kArredondamentoMoeda), c, {}};
     m.d = m.c - m.b;
-    if (m.d.isNegative())
+    if (m.d.negativo())
         m.d = zero();
     return m;
 }
@@ -86,7 +86,7 @@ AnexoVereadores CalculaAnexoVereadores(const ContextoVereadores &ctx, const Serv
     a.perdaFundeb = zero();
     if (const auto r = db.primeiro(getSQLRetornoFUNDEB(QString(), p.dtIni, p.dtFim)); r && !r->nulo(0)) {
         const Decimal retorno = r->decimal(0);
-        if (retorno.isNegative())
+        if (retorno.negativo())
             a.perdaFundeb = -retorno;
     }
     a.totalI = a.totalRec + a.perdaFundeb;
@@ -102,11 +102,11 @@ AnexoVereadores CalculaAnexoVereadores(const ContextoVereadores &ctx, const Serv
     remuneracao(QStringLiteral("R"), a.restos, a.totalRestos);
     a.totalRemuneracao = a.totalDespesa + a.totalRestos;
     a.receitaTotal = a.totalI;
-    a.limite = a.receitaTotal.multiplied(Decimal(5, 2), kCasasMoeda, kArredondamentoMoeda);
-    a.percentual = a.receitaTotal.isZero()
+    a.limite = a.receitaTotal.multiplicado(Decimal(5, 2), kCasasMoeda, kArredondamentoMoeda);
+    a.percentual = a.receitaTotal.zero()
                        ? zero()
-                       : (a.totalRemuneracao * Decimal::fromInt(100))
-                             .divided(a.receitaTotal, kCasasMoeda, kArredondamentoMoeda);
+                       : (a.totalRemuneracao * Decimal::deInteiro(100))
+                             .dividido(a.receitaTotal, kCasasMoeda, kArredondamentoMoeda);
     return a;
 }
 
@@ -121,7 +121,7 @@ Decimal LeValorAnexo5(const QString &texto)
     if (t.contains(QLatin1Char(',')))
         t = t.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
     try {
-        return Decimal::parse(t).rescaled(kCasasMoeda);
+        return Decimal::deTexto(t).comCasas(kCasasMoeda);
     } catch (const std::exception &) {
         return zero();
     }
@@ -129,7 +129,7 @@ Decimal LeValorAnexo5(const QString &texto)
 
 QString FormataValorAnexo5(const Decimal &valor)
 {
-    return QString::fromStdString(valor.rescaled(2).toString()).replace(QLatin1Char('.'), QLatin1Char(','));
+    return QString::fromStdString(valor.comCasas(2).emTexto()).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 namespace {

@@ -66,9 +66,9 @@ bool CodigoEntidadeValido(const QString &entidade)
 
 Decimal PercentualSobre(const Decimal &valor, const Decimal &base)
 {
-    if (base.isZero())
-        return Decimal::fromInt(0);
-    return (valor * Decimal::fromInt(100)).divided(base, 2, Arredondamento::MetadeLongeDoZero);
+    if (base.zero())
+        return Decimal::deInteiro(0);
+    return (valor * Decimal::deInteiro(100)).dividido(base, 2, Arredondamento::MetadeLongeDoZero);
 }
 
 BaseReceitaAnexo LeBaseReceita(db::Conexao &db, const ParametrosAnexo &p, const QString &anexo)
@@ -115,7 +115,7 @@ namespace {
 Decimal valorUnico(db::Conexao &db, const db::Sql &sql)
 {
     const auto r = db.primeiro(sql);
-    return r ? r->decimal(0) : Decimal::fromInt(0);
+    return r ? r->decimal(0) : Decimal::deInteiro(0);
 }
 
 DeducoesEnsino deducoesEnsino(db::Conexao &db, const ParametrosAnexo &p, const QString &anexo,
@@ -124,7 +124,7 @@ DeducoesEnsino deducoesEnsino(db::Conexao &db, const ParametrosAnexo &p, const Q
     DeducoesEnsino d;
     d.retornoFundeb = valorUnico(db, getSQLRetornoFUNDEB(p.entidade, p.dtIni, p.dtFim));
     d.despLiqRendim = valorUnico(db, getSQLDespesaLiqComRendimentos(p.entidade, p.dtIni, p.dtFim, anexo));
-    d.rotuloFundeb = d.retornoFundeb.isNegative() ? kRotuloPerdaFundeb : kRotuloPlusFundeb;
+    d.rotuloFundeb = d.retornoFundeb.negativo() ? kRotuloPerdaFundeb : kRotuloPlusFundeb;
     // A gain lowers what was spent from the annex's own revenue, a loss raises it.
     d.linhaFundeb = -d.retornoFundeb;
     d.subtotalII = subtotalI - d.retornoFundeb;
@@ -204,7 +204,7 @@ AnexoEnsino2 CalculaAnexoEnsino2(const ContextoAnexo &ctx, const ServicosAnexo &
         // The previous year's own connection: the current one is never pointed elsewhere.
         const QDate ini(a.anoAnterior, 1, 1), fim(a.anoAnterior, 12, 31);
         const Decimal retorno = valorUnico(*anterior, getSQLRetornoFUNDEB(p.entidade, ini, fim));
-        a.retornoFundebAnt = retorno > Decimal::fromInt(0) ? retorno : Decimal::fromInt(0);
+        a.retornoFundebAnt = retorno > Decimal::deInteiro(0) ? retorno : Decimal::deInteiro(0);
         a.despLiqRendimAnt =
             valorUnico(*anterior, getSQLDespesaLiqComRendimentos(p.entidade, ini, fim, QStringLiteral("F")));
     }

@@ -7,7 +7,7 @@ namespace qorva::relatorios {
 
 namespace {
 
-Decimal zero() { return Decimal::fromInt(0); }
+Decimal zero() { return Decimal::deInteiro(0); }
 
 QString tx(const db::Registro &r, const char *coluna) { return r.texto(QString::fromLatin1(coluna)).trimmed(); }
 
@@ -483,7 +483,7 @@ void CalculaTotaisDivida(AnexoDivida &a)
 {
     a.totalGeral = zero();
     a.totalInsuf = zero();
-    if (a.totalGrupo2.isNegative()) {
+    if (a.totalGrupo2.negativo()) {
         // No cash to set against the debt: the whole debt, and the shortfall.
         a.totalGeral = a.totalGrupo1;
         a.totalInsuf = a.totalGrupo2;
@@ -564,7 +564,7 @@ AnexoRREO4 CalculaRREO4(const ContextoAnexo &ctx, const ServicosAnexo &servicos)
     a.receita = LeBaseReceita(db, todas, QStringLiteral("OC"));
     a.totalII = a.receita.subtotal;
     const Decimal excesso = a.totalII - a.totalI;
-    a.excesso = excesso.isNegative() ? zero() : excesso;
+    a.excesso = excesso.negativo() ? zero() : excesso;
     return a;
 }
 

@@ -214,7 +214,7 @@ struct AnexoDivida {
     Decimal totalGrupo1, totalGrupo2, totalGrupo3;
     Decimal totalGeral; // III = I - II
     Decimal totalInsuf; // the negative cash total, else 0
-    bool insuficiencia() const { return totalInsuf.isNegative(); }
+    bool insuficiencia() const { return totalInsuf.negativo(); }
     Decimal insuficienciaFinanceira() const { return -totalInsuf; }
     Decimal totalInsuficiencia() const { return -totalInsuf + totalGrupo3; }
 };

@@ -23,13 +23,13 @@ QString textoStatus(const ISC_STATUS *status)
     const ISC_STATUS *p = status;
     QString msg;
     while (fb_interpret(buf, sizeof buf, &p))
-        msg += (msg.isEmpty() ? QString() : QStringLiteral("\n")) + fromWin1252(std::string(buf));
+        msg += (msg.isEmpty() ? QString() : QStringLiteral("\n")) + deWin1252(std::string(buf));
     return msg;
 }
 
 std::string quoted(const QString &v)
 {
-    std::string s = toWin1252Std(v);
+    std::string s = paraWin1252Std(v);
     if (s.find_first_of(" '\"") == std::string::npos)
         return s;
     std::string q = "'";
@@ -70,14 +70,14 @@ struct AjusteCarga::Anexo {
         isc_db_handle h = 0;
         if (isc_attach_database(status, 0, caminho.c_str(), &h, static_cast<short>(dpb.size()), dpb.data()))
             throw db::ErroBanco(QStringLiteral("Não foi possível preparar a base %1 para a carga: %2")
-                                    .arg(fromWin1252(caminho), textoStatus(status)));
+                                    .arg(deWin1252(caminho), textoStatus(status)));
         return h;
     }
 };
 
 AjusteCarga::AjusteCarga(const QString &databasePath) : anexo_(std::make_unique<Anexo>())
 {
-    anexo_->caminho = toWin1252Std(databasePath);
+    anexo_->caminho = paraWin1252Std(databasePath);
     anexo_->handle = anexo_->anexa(false, kPaginasCache);
 }
 
@@ -117,7 +117,7 @@ BatchInsert::BatchInsert(const QString &databasePath)
     try {
         sql_ = std::make_unique<soci::session>(soci::firebird, cs);
     } catch (const std::exception &e) {
-        throw db::ErroBanco(fromWin1252(std::string(e.what())));
+        throw db::ErroBanco(deWin1252(std::string(e.what())));
     }
 }
 
@@ -149,7 +149,7 @@ BatchInsert::Prepared &BatchInsert::prepared(const QString &table, const QString
         text += i ? QStringLiteral(", ?") : QStringLiteral("?");
     text += QLatin1Char(')');
     p->st.alloc();
-    p->st.prepare(toWin1252Std(text));
+    p->st.prepare(paraWin1252Std(text));
     p->st.define_and_bind();
     return *statements_.emplace(key, std::move(p)).first->second;
 }
@@ -173,9 +173,9 @@ void BatchInsert::add(const QString &table, const QString &columns, const db::Va
             } else if (const auto *d = std::get_if<double>(&v)) {
                 p.values[i] = QString::number(*d, 'f', 6).toStdString();
             } else if (const auto *s = std::get_if<QString>(&v)) {
-                p.values[i] = toWin1252Std(*s);
+                p.values[i] = paraWin1252Std(*s);
             } else if (const auto *m = std::get_if<Decimal>(&v)) {
-                p.values[i] = m->toString();
+                p.values[i] = m->emTexto();
             } else if (const auto *date = std::get_if<QDate>(&v)) {
                 p.values[i] = date->toString(QStringLiteral("yyyy-MM-dd")).toStdString();
             } else {

@@ -165,7 +165,7 @@ void acrescentaMapeamento(const QString &path, int ano)
                            "VALUES (?, ?, 1, ?, ?, ?, ?, 'O', 'N', ?, ?, ?, ?, ?, ?, '00.00.00', '001', '001', '0000', ?, "
                            "?, ?, 1, 1, ?, '1.500.0000', 0, 0)"),
             {pkemp, nempg, qint64(kFichaPessoal), codif < 0 ? db::Valor(db::Nulo{}) : db::Valor(codif),
-             QDate(ano, e.mes, 12), Decimal::parse(std::string_view(e.valor)), catec, partes[0], partes[1], partes[2],
+             QDate(ano, e.mes, 12), Decimal::deTexto(std::string_view(e.valor)), catec, partes[0], partes[1], partes[2],
              partes[3], partes[4], u("FOLHA - ") + u(e.nome), numlic < 0 ? db::Valor(db::Nulo{}) : db::Valor(numlic),
              numlic < 0 ? db::Valor(db::Nulo{}) : db::Valor(QStringLiteral("%1/%2").arg(numlic).arg(ano)),
              e.catecStn ? db::Valor(QString::fromLatin1(e.catecStn)) : db::Valor(db::Nulo{})}));

@@ -97,7 +97,7 @@ QByteArray kvolIni(const QString &dir, int year)
         QStringLiteral("Diretorio_Servidor=") + folder,
         QStringLiteral("TERMINAL_SERVICES=N"),
     };
-    return toWin1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    return paraWin1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
 Result generate(const Options &options)

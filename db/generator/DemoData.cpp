@@ -97,14 +97,14 @@ void concilaOrdensCaixa(const QString &path, int year)
     for (const auto &[chave, d] : detalhes) {
         // A bank account the journal never moved holds nothing.
         const auto j = diario.find(chave);
-        const Decimal diferenca = (j == diario.end() ? Decimal::fromInt(0) : j->second) - d.ordens;
-        if (diferenca.isZero())
+        const Decimal diferenca = (j == diario.end() ? Decimal::deInteiro(0) : j->second) - d.ordens;
+        if (diferenca.zero())
             continue;
-        const Decimal zero = Decimal::fromInt(0);
+        const Decimal zero = Decimal::deInteiro(0);
         db.executa(db::Sql(QStringLiteral("INSERT INTO ORDCAI (CODIGO, CONTA, CONTAD, DTLAN, DEBIT, CREDI, HISTORICO) "
                                           "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                           {++codigo, d.conta, d.contad, QDate(year, 12, 31), diferenca.isNegative() ? -diferenca : zero,
-                            diferenca.isNegative() ? zero : diferenca, QStringLiteral("DEMAIS MOVIMENTOS DO EXERCÍCIO")}));
+                           {++codigo, d.conta, d.contad, QDate(year, 12, 31), diferenca.negativo() ? -diferenca : zero,
+                            diferenca.negativo() ? zero : diferenca, QStringLiteral("DEMAIS MOVIMENTOS DO EXERCÍCIO")}));
     }
     t.confirma();
 }

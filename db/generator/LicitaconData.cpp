@@ -285,7 +285,7 @@ void YearBuilder::licitaconLotesAndItems()
         quantity[{it.numlic, it.item}] = quant;
         add("CADPROLIC", "NUMLIC, ITEM, LOTELIC, CADPRO, QUAN1, VAMED1, VATOMED1, PERC_BDI, PERC_ENCSOC",
             {num(it.numlic), num(it.item), it.inLote ? text(QStringLiteral("1")) : kNull,
-             text(QString::fromLatin1(p.cadpro)), Decimal::fromInt(quant), money(unit), money(total),
+             text(QString::fromLatin1(p.cadpro)), Decimal::deInteiro(quant), money(unit), money(total),
              it.works ? money(r.range(1800, 2800)) : kNull, it.works ? money(r.range(6000, 9000)) : kNull});
         add("CADPROLIC_DETALHE", "NUMLIC, ITEM_CADPROLIC", {num(it.numlic), num(it.item)});
         if (it.inLote && lotes.insert(it.numlic).second)
@@ -361,7 +361,7 @@ void YearBuilder::licitaconContractItems()
             const Cents unit = r.range(150, it.works ? 900000 : 20000);
             valcon += quant * unit;
             add("CONTRATOSITEMLICIT", "CONTRATO, ITEM, LOTELIC, QTD, VLUNIT, VLTOTAL, PERC_BDI, PERC_ENCSOC",
-                {text(codigo), num(it.item), it.inLote ? text(QStringLiteral("1")) : kNull, Decimal::fromInt(quant),
+                {text(codigo), num(it.item), it.inLote ? text(QStringLiteral("1")) : kNull, Decimal::deInteiro(quant),
                  money(unit), money(quant * unit), it.works ? money(r.range(1800, 2800)) : kNull,
                  it.works ? money(r.range(6000, 9000)) : kNull});
         }

@@ -40,7 +40,7 @@ namespace qorva::datagen::detail {
 using Cents = std::int64_t;
 
 inline QString u(const char *utf8) { return QString::fromUtf8(utf8); }
-inline db::Valor money(Cents c) { return Decimal::fromCents(c); }
+inline db::Valor money(Cents c) { return Decimal::deCentavos(c); }
 inline db::Valor text(const QString &s) { return s; }
 inline db::Valor textOrNull(const QString &s) { return s.isEmpty() ? db::Valor(db::Nulo{}) : db::Valor(s); }
 inline db::Valor num(qint64 v) { return v; }

@@ -28,7 +28,7 @@ void semImprimiveis(char *c, char *fim)
     constexpr std::uint64_t kUns = 0x0101010101010101ULL, kAltos = 0x8080808080808080ULL;
     const auto porByte = [](char *de, char *ate) {
         for (; de != ate; ++de)
-            if (!isPrintableWin1252(static_cast<unsigned char>(*de)))
+            if (!imprimivelWin1252(static_cast<unsigned char>(*de)))
                 *de = ' ';
     };
     for (; fim - c >= 8; c += 8) {
@@ -78,9 +78,9 @@ void ArquivoTexto::acrescenta(const QString &texto)
     if (i == n)
         return;
     buffer_.resize(inicio + i);
-    appendWin1252(buffer_, QStringView(texto).sliced(i));
+    acrescentaWin1252(buffer_, QStringView(texto).sliced(i));
     for (char *c = buffer_.data() + inicio + i, *fim = buffer_.data() + buffer_.size(); c != fim; ++c)
-        if (!isPrintableWin1252(static_cast<unsigned char>(*c)))
+        if (!imprimivelWin1252(static_cast<unsigned char>(*c)))
             *c = ' ';
 }
 

@@ -241,8 +241,8 @@ void escrevePlanilha(const RelatorioMontado &r, const QString &caminho, const QS
                     texto += QLatin1Char(' ') + itens[++k]->texto;
                 if (i->valor) {
                     // Cents at least: an amount reads as the print shows it.
-                    const Decimal v = i->valor->scale() < 2 ? i->valor->rescaled(2) : *i->valor;
-                    const QByteArray texto = QByteArray::fromStdString(v.toString());
+                    const Decimal v = i->valor->casas() < 2 ? i->valor->comCasas(2) : *i->valor;
+                    const QByteArray texto = QByteArray::fromStdString(v.emTexto());
                     worksheet_write_number(folha, linha, coluna, texto.toDouble(),
                                            negrito ? formatoValorNegrito : formatoValor);
                     exatos.emplace(ReferenciaCelula(linha, coluna), texto);

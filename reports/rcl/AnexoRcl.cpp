@@ -82,7 +82,7 @@ Decimal DivideRcl(const Decimal &valor, int divisor)
 {
     if (divisor <= 0)
         throw std::invalid_argument("divisor inválido");
-    return valor.divided(Decimal::fromInt(divisor), 2, Arredondamento::MetadeLongeDoZero);
+    return valor.dividido(Decimal::deInteiro(divisor), 2, Arredondamento::MetadeLongeDoZero);
 }
 
 db::Sql CondicaoVinculos(const QString &contas, const QString &coluna)

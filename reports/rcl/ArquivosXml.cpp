@@ -97,7 +97,7 @@ QString ArquivosXml::arquivoEmDisco(const QString &nome) const
 {
     if (pasta_.isEmpty())
         return {};
-    const QString caminho = findFileNoCase(pasta_, ChaveArquivo(nome));
+    const QString caminho = achaArquivoSemCaixa(pasta_, ChaveArquivo(nome));
     return QFileInfo(caminho).isFile() ? caminho : QString();
 }
 

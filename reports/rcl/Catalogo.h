@@ -60,7 +60,7 @@ Linha LinhaDe(const LinhaCatalogo &c, int mes, int ano)
     if (l.FILTRO == QLatin1String("MES")) {
         const auto n = NumerosMeses(mes, ano);
         for (int k = 1; k <= 12; ++k)
-            l.mes(k) = Decimal::fromInt(n[static_cast<std::size_t>(k - 1)]);
+            l.mes(k) = Decimal::deInteiro(n[static_cast<std::size_t>(k - 1)]);
     }
     l.TIPO_IMPRESSAO = QString::fromUtf8(c.impressao);
     return l;

@@ -44,14 +44,14 @@ std::array<QString, 12> rotulosMeses(db::Conexao &db, int mes, int ano, const Li
     for (const LinhaRcl &l : linhas)
         if (l.FILTRO == QLatin1String("MES"))
             for (int k = 1; k <= 12; ++k)
-                rotulos[static_cast<std::size_t>(k - 1)] = RotuloMes(l.mes(k).rescaled(0).units());
+                rotulos[static_cast<std::size_t>(k - 1)] = RotuloMes(l.mes(k).comCasas(0).unidades());
     const auto r = db.primeiro(db::Sql(QStringLiteral("SELECT MES1, MES2, MES3, MES4, MES5, MES6, MES7, MES8, MES9, MES10, "
                                                    "MES11, MES12 FROM ANEXO_RREO_03 WHERE FILTRO = 'MES' AND "
                                                    "MES = CAST(? AS INTEGER) AND ANO = ?"),
                                     {qint64(mes), QString::number(ano)}));
     if (r)
         for (int k = 0; k < 12; ++k)
-            rotulos[static_cast<std::size_t>(k)] = r->nulo(k) ? QString() : RotuloMes(r->decimal(k).rescaled(0).units());
+            rotulos[static_cast<std::size_t>(k)] = r->nulo(k) ? QString() : RotuloMes(r->decimal(k).comCasas(0).unidades());
     return rotulos;
 }
 

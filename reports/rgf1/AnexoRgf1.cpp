@@ -247,9 +247,9 @@ bool TDM_RGF_ANEXO1::carregaLimites(ApuracaoRgf1 &a) const
 {
     const bool legislativa = a.parametros.baseLegislativa();
     using T = FiltroEmpresa::Tipo;
-    const Decimal leg[3] = {Decimal::fromInt(6), Decimal::parse(std::string_view("5.7")), Decimal::parse(std::string_view("5.4"))};
-    const Decimal exe[3] = {Decimal::fromInt(54), Decimal::parse(std::string_view("51.3")), Decimal::parse(std::string_view("48.6"))};
-    const Decimal con[3] = {Decimal::fromInt(60), Decimal::fromInt(57), Decimal::fromInt(54)};
+    const Decimal leg[3] = {Decimal::deInteiro(6), Decimal::deTexto(std::string_view("5.7")), Decimal::deTexto(std::string_view("5.4"))};
+    const Decimal exe[3] = {Decimal::deInteiro(54), Decimal::deTexto(std::string_view("51.3")), Decimal::deTexto(std::string_view("48.6"))};
+    const Decimal con[3] = {Decimal::deInteiro(60), Decimal::deInteiro(57), Decimal::deInteiro(54)};
     const Decimal *limites = leg;
     if (pedido_.filtro == FiltroEntidade::Unidade) {
         const auto r = conexao_.primeiro(

@@ -139,7 +139,7 @@ LegendasRgf1 ImpressaoAnexoRgf1::legendas(const ApuracaoRgf1 &apuracao) const
     for (const LinhaRgf1 &x : apuracao.linhas)
         if (x.FILTRO == QLatin1String("MES"))
             for (int k = 1; k <= 12; ++k)
-                l.meses[static_cast<std::size_t>(k - 1)] = rcl::RotuloMes(x.mes(k).rescaled(0).units());
+                l.meses[static_cast<std::size_t>(k - 1)] = rcl::RotuloMes(x.mes(k).comCasas(0).unidades());
     l.periodo = l.meses[0] + QStringLiteral(" A ") + l.meses[11];
     if (pedido.filtro == FiltroEntidade::Legislativo) {
         const auto r = db.primeiro(QStringLiteral("SELECT FIRST 1 NOME FROM TABEMPRESA WHERE TIPO = 2 ORDER BY EMPRESA"));

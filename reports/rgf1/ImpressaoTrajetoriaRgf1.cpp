@@ -40,8 +40,8 @@ TabelaTrajetoria EscolheTabelaTrajetoria(const PrimeiraTrajetoria &primeira, int
     if (quadAteP && Y1 && *Y1 > ano)
         return TabelaTrajetoria::UmPeriodo;
     // Under half-year reporting August (8 / 6 = 1.33) is the first deadline's, not the excess's.
-    const bool p133 = Decimal::fromInt(M).divided(Decimal::fromInt(T), 2, Arredondamento::MetadeLongeDoZero) ==
-                      Decimal::fromCents(133);
+    const bool p133 = Decimal::deInteiro(M).dividido(Decimal::deInteiro(T), 2, Arredondamento::MetadeLongeDoZero) ==
+                      Decimal::deCentavos(133);
     if (quadAteP && P1 && *P1 * T > M && doAno && (!p133 || !semestral))
         return TabelaTrajetoria::UmPeriodo;
     if (P1 && Y1 && *P1 * 4 == M && *Y1 == ano)

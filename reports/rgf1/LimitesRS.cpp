@@ -8,7 +8,7 @@ namespace qorva::rgf1 {
 
 void CALCULA_LIMITES_RS(const EntradaLimites &e, LinhasRgf1 &linhas, const Decimal &rclLido)
 {
-    const Decimal cem = Decimal::fromInt(100);
+    const Decimal cem = Decimal::deInteiro(100);
     const auto meio = Arredondamento::MetadeLongeDoZero;
     // With a loss to FUNDEB the base is the subtotal before it; individual
     // amendment transfers come off it.
@@ -23,12 +23,12 @@ void CALCULA_LIMITES_RS(const EntradaLimites &e, LinhasRgf1 &linhas, const Decim
     // The unprocessed payables of line 35 come off the total.
     const Decimal dtp = (ValorDaLinha(linhas, 35, QStringLiteral("TOTAL")) + ValorDaLinha(linhas, 52, QStringLiteral("TOTAL"))) -
                         (ValorDaLinha(linhas, 41, QStringLiteral("TOTAL")) + ValorDaLinha(linhas, 35, QStringLiteral("RNPROC")));
-    DefineLinha(linhas, 61, dtp, rcl.isZero() ? std::nullopt : std::optional<Decimal>((dtp * cem).divided(rcl, 2, meio)));
+    DefineLinha(linhas, 61, dtp, rcl.zero() ? std::nullopt : std::optional<Decimal>((dtp * cem).dividido(rcl, 2, meio)));
 
-    DefineLinha(linhas, 64, (rcl * e.maximo).divided(cem, 2, meio), e.maximo);
+    DefineLinha(linhas, 64, (rcl * e.maximo).dividido(cem, 2, meio), e.maximo);
     const Decimal maximo = ValorDaLinha(linhas, 64, QStringLiteral("VALOR"));
-    DefineLinha(linhas, 63, (maximo * Decimal::fromInt(95)).divided(cem, 2, meio), e.prudencial);
-    DefineLinha(linhas, 62, (maximo * Decimal::fromInt(90)).divided(cem, 2, meio), e.alerta);
+    DefineLinha(linhas, 63, (maximo * Decimal::deInteiro(95)).dividido(cem, 2, meio), e.prudencial);
+    DefineLinha(linhas, 62, (maximo * Decimal::deInteiro(90)).dividido(cem, 2, meio), e.alerta);
 }
 
 } // namespace qorva::rgf1

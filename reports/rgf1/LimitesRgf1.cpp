@@ -17,7 +17,7 @@ void limites(const EntradaLimites &e, LinhasRgf1 &linhas, const Decimal &rcl)
 {
     const CodigosLimites &c = e.codigos;
     const BaseLimites modo = e.base;
-    const Decimal cem = Decimal::fromInt(100);
+    const Decimal cem = Decimal::deInteiro(100);
     const auto meio = Arredondamento::MetadeLongeDoZero;
     const QString valor = QStringLiteral("VALOR");
     DefineLinha(linhas, c.rcl, rcl, std::nullopt);
@@ -40,12 +40,12 @@ void limites(const EntradaLimites &e, LinhasRgf1 &linhas, const Decimal &rcl)
     const Decimal dtp = ValorDaLinha(linhas, c.despesa, QStringLiteral("TOTAL")) +
                         ValorDaLinha(linhas, c.despesa, QStringLiteral("RNPROC"));
     // Without a base the DTP line keeps what it had; the limits come out 0.
-    if (!base.isZero())
-        DefineLinha(linhas, c.dtp, dtp, (dtp * cem).divided(base, 2, meio));
-    DefineLinha(linhas, c.maximo, (base * e.maximo).divided(cem, 2, meio), e.maximo);
+    if (!base.zero())
+        DefineLinha(linhas, c.dtp, dtp, (dtp * cem).dividido(base, 2, meio));
+    DefineLinha(linhas, c.maximo, (base * e.maximo).dividido(cem, 2, meio), e.maximo);
     const Decimal maximo = ValorDaLinha(linhas, c.maximo, valor);
-    DefineLinha(linhas, c.prudencial, (maximo * Decimal::fromInt(95)).divided(cem, 2, meio), e.prudencial);
-    DefineLinha(linhas, c.alerta, (maximo * Decimal::fromInt(90)).divided(cem, 2, meio), e.alerta);
+    DefineLinha(linhas, c.prudencial, (maximo * Decimal::deInteiro(95)).dividido(cem, 2, meio), e.prudencial);
+    DefineLinha(linhas, c.alerta, (maximo * Decimal::deInteiro(90)).dividido(cem, 2, meio), e.alerta);
 }
 
 } // namespace

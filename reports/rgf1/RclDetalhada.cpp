@@ -122,7 +122,7 @@ Meses percentual(const Meses &base, const Decimal &percent)
 {
     Meses r{};
     for (std::size_t k = 0; k < 12; ++k)
-        r[k] = (base[k] * percent).divided(Decimal::fromInt(100), 2, kMeio);
+        r[k] = (base[k] * percent).dividido(Decimal::deInteiro(100), 2, kMeio);
     return r;
 }
 
@@ -202,9 +202,9 @@ RclDetalhada MONTA_RCL_DETALHADA(const ContextoRgf1 &ctx, const ServicosRgf1 &se
         for (int k = 1; k <= 12; ++k) {
             const Decimal &b = base[static_cast<std::size_t>(k - 1)];
             // A month without a base has no share.
-            if (!b.isZero())
+            if (!b.zero())
                 detalhe.MESES[static_cast<std::size_t>(k - 1)] =
-                    (despesa->mes(k) * Decimal::fromInt(100)).divided(b, 2, kMeio);
+                    (despesa->mes(k) * Decimal::deInteiro(100)).dividido(b, 2, kMeio);
         }
         d.detalhe = detalhe;
     }

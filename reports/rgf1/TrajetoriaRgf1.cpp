@@ -25,8 +25,8 @@ const QString kColunas = QStringLiteral("PRAZO, DTP_E, DTP_L, DTP_M, DTP_2, DTP_
 // The digits of a decimal without the zeros that end its decimals.
 QString curto(const Decimal &valor, QChar separador)
 {
-    QString s = valor.format(valor.scale(), separador);
-    if (valor.scale() > 0) {
+    QString s = valor.formata(valor.casas(), separador);
+    if (valor.casas() > 0) {
         while (s.endsWith(QLatin1Char('0')))
             s.chop(1);
         if (s.endsWith(separador))
@@ -42,7 +42,7 @@ QString TextoPercentual(const Decimal &valor)
     // Six characters fit the column.
     QString s = curto(valor, QLatin1Char(',')) + QLatin1Char('%');
     for (int casas = 1; casas >= 0 && s.size() > 6; --casas)
-        s = curto(valor.rounded(casas, Arredondamento::MetadeLongeDoZero), QLatin1Char(',')) + QLatin1Char('%');
+        s = curto(valor.arredondado(casas, Arredondamento::MetadeLongeDoZero), QLatin1Char(',')) + QLatin1Char('%');
     return s;
 }
 
@@ -198,14 +198,14 @@ Excesso excessoDe(const PedidoRgf1 &pedido, int ano, const ApuracaoRgf1 &a, int 
     e.P = percentualDtp(par, a.linhas);
     e.L = par.limiteMaximo;
     e.excesso = Arredonda(e.P - e.L, 2);
-    const Decimal tres = Decimal::fromInt(3);
+    const Decimal tres = Decimal::deInteiro(3);
     const auto meio = Arredondamento::MetadeLongeDoZero;
     e.campos = {PrazoTrajetoria(b, ano, par.pibTrajetoria),
                 TextoPercentual(e.P),
-                TextoPercentual((e.P + e.P + e.L).divided(tres, 2, meio)), // P - (P - L) / 3
+                TextoPercentual((e.P + e.P + e.L).dividido(tres, 2, meio)), // P - (P - L) / 3
                 TextoPercentual(e.L),
                 TextoPercentual(e.excesso),
-                TextoPercentual((e.P - e.L).divided(tres, 2, meio)),
+                TextoPercentual((e.P - e.L).dividido(tres, 2, meio)),
                 par.pibTrajetoria,
                 BoolToSN(par.semestral),
                 qint64(b),

@@ -238,11 +238,11 @@ TEST(Ferramentas, LinhasGravadasPrintsTheStoredRowsInATotalOrder)
     const QString anexo = QStringLiteral("INSERT INTO ANEXO_RGF_01 (NIVEL_1, CODIGO, MES, DESCRICAO, MES1, VALOR, "
                                          "LAYOUT_STN) VALUES (?, ?, '04', ?, ?, NULL, ?)");
     // Written out of order; the first two differ only in their last column.
-    suite.exec(2021, anexo, {qint64(1), qint64(7), QStringLiteral(" Pessoal ativo "), Decimal::parse(std::string_view("10.5")),
+    suite.exec(2021, anexo, {qint64(1), qint64(7), QStringLiteral(" Pessoal ativo "), Decimal::deTexto(std::string_view("10.5")),
                              QStringLiteral("S")});
-    suite.exec(2021, anexo, {qint64(1), qint64(7), QStringLiteral(" Pessoal ativo "), Decimal::parse(std::string_view("10.5")),
+    suite.exec(2021, anexo, {qint64(1), qint64(7), QStringLiteral(" Pessoal ativo "), Decimal::deTexto(std::string_view("10.5")),
                              QStringLiteral("N")});
-    suite.exec(2021, anexo, {qint64(0), qint64(20), QStringLiteral("MESES"), Decimal::parse(std::string_view("52020")),
+    suite.exec(2021, anexo, {qint64(0), qint64(20), QStringLiteral("MESES"), Decimal::deTexto(std::string_view("52020")),
                              QStringLiteral("N")});
     const QByteArray xml = "<a/>\n<b x=\"ção\"/>";
     suite.exec(2021, QStringLiteral("INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES (?, ?)"),

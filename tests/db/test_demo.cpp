@@ -120,9 +120,9 @@ TEST_F(Demo, CouncillorsParametersAreFilled)
     const AnexoVereadores a = CalculaAnexoVereadores(ax::contextoVereadores(db, ax::pedidoAnexo(2021), v), ax::servicos(db));
     ASSERT_EQ(a.meses.size(), 13u);
     for (const MesAnexo5 &m : a.meses) {
-        EXPECT_GT(m.c, Decimal::fromInt(0)) << m.mes.toStdString();
+        EXPECT_GT(m.c, Decimal::deInteiro(0)) << m.mes.toStdString();
         EXPECT_LT(m.c, m.b) << m.mes.toStdString();
-        EXPECT_TRUE(m.d.isZero()) << m.mes.toStdString();
+        EXPECT_TRUE(m.d.zero()) << m.mes.toStdString();
     }
 }
 
@@ -135,7 +135,7 @@ TEST_F(Demo, CreditOperationsAnnexHasAPositiveInternalTotal)
     const AnexoOperCredito oc = CalculaOperCredito(ax::contextoPoder(db, Poder::Executivo, 2021), ax::servicos(db));
     ASSERT_FALSE(oc.receita.empty());
     for (const GrupoOperCredito &g : oc.receita)
-        EXPECT_GT(g.totalI, Decimal::fromInt(0)) << g.nomeGrupo.toStdString();
+        EXPECT_GT(g.totalI, Decimal::deInteiro(0)) << g.nomeGrupo.toStdString();
 }
 
 // The cash of every power: the cash annex and the remaining-payables annex
@@ -145,7 +145,7 @@ TEST_F(Demo, CashOrdersAgreeWithTheJournal)
 {
     db::Conexao db;
     db.abre(resultado_.currentDatabase);
-    const Decimal zero = Decimal::fromInt(0);
+    const Decimal zero = Decimal::deInteiro(0);
     Decimal caixa;
     for (const Poder p : {Poder::Executivo, Poder::Legislativo, Poder::Rpps}) {
         const AnexoDispCaixa d = CalculaDispCaixa(ax::contextoPoder(db, p, 2021), ax::servicos(db));
@@ -188,7 +188,7 @@ TEST_F(Demo, DebtAccountsReadAlikeInBothAnnexes)
     db::Conexao db;
     db.abre(resultado_.currentDatabase);
     const AnexoOperCredito oc = CalculaOperCredito(ax::contextoPoder(db, Poder::Executivo, 2021), ax::servicos(db));
-    EXPECT_GT(oc.totalIV, Decimal::fromInt(0));
+    EXPECT_GT(oc.totalIV, Decimal::deInteiro(0));
     for (const int mes : {4, 8, 12}) {
         const AnexoDivida dv = CalculaDivida(ax::contextoDivida(db, mes), ax::servicos(db));
         Decimal aro;
@@ -197,7 +197,7 @@ TEST_F(Demo, DebtAccountsReadAlikeInBothAnnexes)
                 if (l.balco.startsWith(QLatin1String("212110205")))
                     aro += l.saldo;
                 if (g.quadro == 1) {
-                    EXPECT_GT(l.saldo, Decimal::fromInt(0)) << mes << ' ' << l.balco.toStdString();
+                    EXPECT_GT(l.saldo, Decimal::deInteiro(0)) << mes << ' ' << l.balco.toStdString();
                 }
             }
         EXPECT_EQ(aro, oc.totalIV) << mes;
@@ -226,8 +226,8 @@ TEST_F(Demo, LinkedResourcesHoldTheirShareOfTheBase)
                 bruta += l.totalrec;
         const Decimal esperado = bruta * Decimal(c.percentual, 2);
         EXPECT_GT(fonte.linhas.size(), 1u) << c.anexo;
-        EXPECT_LT((fonte.total - esperado).abs(), Decimal::fromInt(10))
-            << c.anexo << ' ' << fonte.total.toString() << ' ' << esperado.toString();
+        EXPECT_LT((fonte.total - esperado).absoluto(), Decimal::deInteiro(10))
+            << c.anexo << ' ' << fonte.total.emTexto() << ' ' << esperado.emTexto();
     }
 }
 

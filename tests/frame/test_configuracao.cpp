@@ -290,8 +290,8 @@ TEST(Files, NamesMatchWithoutRegardToCase)
 {
     QTemporaryDir dir;
     test::escreveArquivo(dir.filePath("Kvol.Ini"), "x");
-    EXPECT_EQ(findFileNoCase(dir.path(), "KVOL.INI"), dir.path() + "/Kvol.Ini");
-    EXPECT_EQ(findFileNoCase(dir.path(), "OUTRO.TXT"), dir.path() + "/OUTRO.TXT");
+    EXPECT_EQ(achaArquivoSemCaixa(dir.path(), "KVOL.INI"), dir.path() + "/Kvol.Ini");
+    EXPECT_EQ(achaArquivoSemCaixa(dir.path(), "OUTRO.TXT"), dir.path() + "/OUTRO.TXT");
     EXPECT_FALSE(ExecutaPrograma(""));
     EXPECT_TRUE(ExecutaPrograma("/bin/true", {"arquivo com espaço.txt"}));
 }

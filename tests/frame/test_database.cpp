@@ -57,18 +57,18 @@ TEST(Database, AmountsDatesAndNullsAreExact)
     auto &db = t.db();
     makeScratchTable(t);
     db.executa({QStringLiteral("INSERT INTO T_TEXTO (ID, V, Q, D) VALUES (?, ?, ?, ?)"),
-                {qint64(1), Decimal::parse(std::string_view("-1234567890123.45")),
-                 Decimal::parse(std::string_view("0.0001")), QDate(2024, 2, 29)}});
+                {qint64(1), Decimal::deTexto(std::string_view("-1234567890123.45")),
+                 Decimal::deTexto(std::string_view("0.0001")), QDate(2024, 2, 29)}});
     db.executa({QStringLiteral("INSERT INTO T_TEXTO (ID, V) VALUES (?, ?)"), {qint64(2), db::Nulo{}}});
     auto rows = db.consulta({QStringLiteral("SELECT ID, V, Q, D, V + 0.01 AS W FROM T_TEXTO WHERE ID >= ? ORDER BY ID"),
                           {qint64(1)}});
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].decimal("V").toString(), "-1234567890123.45");
-    EXPECT_EQ(rows[0].decimal("W").toString(), "-1234567890123.44");
-    EXPECT_EQ(rows[0].decimal("Q").toString(), "0.0001");
+    EXPECT_EQ(rows[0].decimal("V").emTexto(), "-1234567890123.45");
+    EXPECT_EQ(rows[0].decimal("W").emTexto(), "-1234567890123.44");
+    EXPECT_EQ(rows[0].decimal("Q").emTexto(), "0.0001");
     EXPECT_EQ(rows[0].data("D"), QDate(2024, 2, 29));
     EXPECT_TRUE(rows[1].nulo("V"));
-    EXPECT_TRUE(rows[1].decimal("V").isZero());
+    EXPECT_TRUE(rows[1].decimal("V").zero());
     EXPECT_FALSE(rows[1].data("D").isValid());
 }
 
@@ -349,7 +349,7 @@ TEST(Database, BinaryBlobsKeepEveryByteAndTextBlobsStayText)
                                         "CAST('2024-02-29' AS DATE) AS D, 'É' AS T FROM T_DOC ORDER BY ID"));
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].inteiro("NB"), doc.size());
-    EXPECT_EQ(rows[0].decimal("V").toString(), "-1.50");
+    EXPECT_EQ(rows[0].decimal("V").emTexto(), "-1.50");
     EXPECT_EQ(rows[0].data("D"), QDate(2024, 2, 29));
     EXPECT_EQ(rows[0].texto("T"), QStringLiteral("É"));
     EXPECT_TRUE(std::holds_alternative<QByteArray>(rows[0].valor("B")));
@@ -419,8 +419,8 @@ TEST(Database, APreparedStatementRunsAgainWithEachRowsValues)
         db::Transacao tr(db);
         db::Comando insere(db, QStringLiteral("INSERT INTO T_TEXTO (ID, B, V) VALUES (?, ?, ?)"));
         // Text, amount and integer each time; a null fits any position.
-        EXPECT_EQ(insere.executa({qint64(1), QStringLiteral("AÇÃO"), Decimal::parse(std::string_view("-0.05"))}), 1);
-        EXPECT_EQ(insere.executa({qint64(2), db::Nulo{}, Decimal::parse(std::string_view("12345678.90"))}), 1);
+        EXPECT_EQ(insere.executa({qint64(1), QStringLiteral("AÇÃO"), Decimal::deTexto(std::string_view("-0.05"))}), 1);
+        EXPECT_EQ(insere.executa({qint64(2), db::Nulo{}, Decimal::deTexto(std::string_view("12345678.90"))}), 1);
         EXPECT_EQ(insere.executa({qint64(3), QStringLiteral("fim"), db::Nulo{}}), 1);
         // Another kind at a position, or another number of values, is a program error.
         EXPECT_THROW(insere.executa({QStringLiteral("4"), QStringLiteral("x"), db::Nulo{}}), std::logic_error);
@@ -430,9 +430,9 @@ TEST(Database, APreparedStatementRunsAgainWithEachRowsValues)
     const auto rows = db.consulta(QStringLiteral("SELECT ID, B, V FROM T_TEXTO ORDER BY ID"));
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].texto("B"), QStringLiteral("AÇÃO"));
-    EXPECT_EQ(rows[0].decimal("V").toString(), "-0.05");
+    EXPECT_EQ(rows[0].decimal("V").emTexto(), "-0.05");
     EXPECT_TRUE(rows[1].nulo("B"));
-    EXPECT_EQ(rows[1].decimal("V").toString(), "12345678.90");
+    EXPECT_EQ(rows[1].decimal("V").emTexto(), "12345678.90");
     EXPECT_EQ(rows[2].texto("B"), QStringLiteral("fim"));
     EXPECT_TRUE(rows[2].nulo("V"));
 
@@ -458,7 +458,7 @@ TEST(Database, TypedRowsGiveTheValuesOfEachColumnKind)
     makeScratchTable(t);
     db.executa({QStringLiteral("INSERT INTO T_TEXTO (ID, A, B, C, V, Q, D) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                 {qint64(7), QStringLiteral("AÇÃO–"), QStringLiteral("ÉÉ "), QStringLiteral("É"),
-                 Decimal::parse(std::string_view("-1234567890123.45")), Decimal::parse(std::string_view("2.5001")),
+                 Decimal::deTexto(std::string_view("-1234567890123.45")), Decimal::deTexto(std::string_view("2.5001")),
                  QDate(2024, 2, 29)}});
     db.executa(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (8)"));
     struct Lido {
@@ -475,14 +475,14 @@ TEST(Database, TypedRowsGiveTheValuesOfEachColumnKind)
     db.percorre({QStringLiteral("SELECT ID, A, B, C, V, Q, D, CAST(Q AS DOUBLE PRECISION), "
                                 "CAST(ID AS SMALLINT) FROM T_TEXTO WHERE ID >= ? AND (A = ? OR A IS NULL) "
                                 "AND COALESCE(V, ?) < 0 AND COALESCE(D, ?) <= ? AND ? IS NULL ORDER BY ID"),
-                 {qint64(7), QStringLiteral("AÇÃO–"), Decimal::fromCents(-1), QDate(2024, 1, 1), QDate(2024, 3, 1),
+                 {qint64(7), QStringLiteral("AÇÃO–"), Decimal::deCentavos(-1), QDate(2024, 1, 1), QDate(2024, 3, 1),
                   db::Nulo{}}},
                 [&](const db::LinhaTipada &r) {
                     ASSERT_EQ(r.colunas(), 9);
                     lidos.push_back({r.inteiro(0), std::string(r.bytes(1)), std::string(r.bytes(2)),
-                                     std::string(r.bytes(3)), r.texto(1), QString::fromStdString(r.decimal(4).toString()),
-                                     QString::fromStdString(r.decimal(5).toString()),
-                                     QString::fromStdString(r.decimal(7).toString()), r.inteiro(5), r.data(6),
+                                     std::string(r.bytes(3)), r.texto(1), QString::fromStdString(r.decimal(4).emTexto()),
+                                     QString::fromStdString(r.decimal(5).emTexto()),
+                                     QString::fromStdString(r.decimal(7).emTexto()), r.inteiro(5), r.data(6),
                                      r.nulo(1) && r.nulo(4) && r.nulo(6) && !r.nulo(8)});
                     EXPECT_EQ(r.inteiro(8), r.inteiro(0));
                 });
@@ -576,7 +576,7 @@ TEST(Database, TypedRowsReadAheadKeepOrderFailuresAndStops)
                 [&](const db::LinhaTipada &r) {
                     ASSERT_EQ(r.inteiro(0), esperado);
                     ASSERT_EQ(r.bytes(1), "L" + std::to_string(esperado));
-                    ASSERT_EQ(r.decimal(2).cents(), esperado);
+                    ASSERT_EQ(r.decimal(2).centavos(), esperado);
                     ASSERT_EQ(r.blob(3).toStdString(), "L" + std::to_string(esperado));
                     ++esperado;
                 });
@@ -770,7 +770,7 @@ TEST(Database, ATableReadGivesItsRowsInTheKeysOrderWithEveryKindOfColumn)
     makeReadTable(t);
     const QString insere = QStringLiteral("INSERT INTO T_LEITURA (K, G, S, X, V, W, P, Q, A, B, C, D, R, T) "
                                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    const auto dec = [](const char *s) { return Decimal::parse(std::string_view(s)); };
+    const auto dec = [](const char *s) { return Decimal::deTexto(std::string_view(s)); };
     // Inserted out of the key's order; one row without a key.
     db.executa({insere,
                 {qint64(30), qint64(-2147483647), qint64(-32768), qint64(-9223372036854775807LL),
@@ -801,7 +801,7 @@ TEST(Database, ATableReadGivesItsRowsInTheKeysOrderWithEveryKindOfColumn)
         int nulos = 0;
         for (int i = 0; i < 14; ++i)
             nulos += r.nulo(i) ? 1 : 0;
-        const auto d = [&](int i) { return QString::fromStdString(r.decimal(i).toString()); };
+        const auto d = [&](int i) { return QString::fromStdString(r.decimal(i).emTexto()); };
         lidos.push_back({r.inteiro(0), r.inteiro(1), r.inteiro(2), r.inteiro(3), d(4), d(5), d(6), d(7),
                          std::string(r.bytes(8)), std::string(r.bytes(9)), std::string(r.bytes(10)), r.texto(8),
                          r.data(11), r.texto(12), QDateTime(r.data(13), QTime()), nulos});
@@ -1003,7 +1003,7 @@ db::LeituraTabela tabelaDeLote(test::TestDatabase &t, int n)
         t.db().executa(
             {QStringLiteral("INSERT INTO %1 (K, X, V, A, C, D) VALUES (?, ?, ?, ?, ?, ?)").arg(nome),
              {valor(0, inteiro), valor(1, inteiro),
-              valor(2, [](const std::string &v) { return db::Valor(Decimal::parse(std::string_view(v))); }),
+              valor(2, [](const std::string &v) { return db::Valor(Decimal::deTexto(std::string_view(v))); }),
               valor(3, texto), valor(4, texto), valor(5, [](const std::string &v) {
                   return db::Valor(QDate::fromString(QString::fromStdString(v), Qt::ISODate));
               })}});
@@ -1017,7 +1017,7 @@ LinhaLote lidaDoLote(const db::LinhaTipada &r)
         return r.nulo(j) ? std::nullopt : std::optional<std::string>(std::move(v));
     };
     return {valor(0, std::to_string(r.inteiro(0))), valor(1, std::to_string(r.inteiro(1))),
-            valor(2, r.decimal(2).toString()), valor(3, std::string(r.bytes(3))),
+            valor(2, r.decimal(2).emTexto()), valor(3, std::string(r.bytes(3))),
             valor(4, std::string(r.bytes(4))), valor(5, r.data(5).toString(Qt::ISODate).toStdString())};
 }
 

@@ -12,10 +12,10 @@ TEST(Decimal, ParsesAndPrintsExactly)
     } cases[] = {{"0", "0"}, {"-1.50", "-1.50"}, {"0.125", "0.125"}, {".5", "0.5"},
                  {"+7.00", "7.00"}, {"-0.05", "-0.05"}, {"123456789012.34", "123456789012.34"}};
     for (const auto &c : cases)
-        EXPECT_EQ(Decimal::parse(std::string_view(c.in)).toString(), c.out) << c.in;
-    EXPECT_THROW(Decimal::parse(std::string_view("1,5")), std::invalid_argument);
-    EXPECT_THROW(Decimal::parse(std::string_view("")), std::invalid_argument);
-    EXPECT_THROW(Decimal::parse(std::string_view("-")), std::invalid_argument);
+        EXPECT_EQ(Decimal::deTexto(std::string_view(c.in)).emTexto(), c.out) << c.in;
+    EXPECT_THROW(Decimal::deTexto(std::string_view("1,5")), std::invalid_argument);
+    EXPECT_THROW(Decimal::deTexto(std::string_view("")), std::invalid_argument);
+    EXPECT_THROW(Decimal::deTexto(std::string_view("-")), std::invalid_argument);
 }
 
 TEST(Decimal, RoundsHalfAwayFromZero)
@@ -27,23 +27,23 @@ TEST(Decimal, RoundsHalfAwayFromZero)
     } cases[] = {{"0.125", 2, "0.13"}, {"-0.125", 2, "-0.13"}, {"-2.5", 0, "-3"}, {"2.5", 0, "3"},
                  {"2.4999", 0, "2"}, {"1.005", 2, "1.01"}, {"-0.004", 2, "0.00"}, {"7", 2, "7.00"}};
     for (const auto &c : cases)
-        EXPECT_EQ(Decimal::parse(std::string_view(c.in)).rescaled(c.places).toString(), c.out) << c.in;
+        EXPECT_EQ(Decimal::deTexto(std::string_view(c.in)).comCasas(c.places).emTexto(), c.out) << c.in;
 }
 
 TEST(Decimal, ArithmeticAcrossScales)
 {
-    const Decimal a = Decimal::parse(std::string_view("10.10"));
-    const Decimal b = Decimal::parse(std::string_view("0.001"));
-    EXPECT_EQ((a + b).toString(), "10.101");
-    EXPECT_EQ((b - a).toString(), "-10.099");
-    EXPECT_TRUE(Decimal::parse(std::string_view("1.0")) == Decimal::fromInt(1));
-    EXPECT_EQ(a.format(2, QLatin1Char(',')), QStringLiteral("10,10"));
-    EXPECT_EQ(Decimal::parse(std::string_view("1234.565")).cents(), 123457);
+    const Decimal a = Decimal::deTexto(std::string_view("10.10"));
+    const Decimal b = Decimal::deTexto(std::string_view("0.001"));
+    EXPECT_EQ((a + b).emTexto(), "10.101");
+    EXPECT_EQ((b - a).emTexto(), "-10.099");
+    EXPECT_TRUE(Decimal::deTexto(std::string_view("1.0")) == Decimal::deInteiro(1));
+    EXPECT_EQ(a.formata(2, QLatin1Char(',')), QStringLiteral("10,10"));
+    EXPECT_EQ(Decimal::deTexto(std::string_view("1234.565")).centavos(), 123457);
 }
 
 namespace {
 
-Decimal d(const char *text) { return Decimal::parse(std::string_view(text)); }
+Decimal d(const char *text) { return Decimal::deTexto(std::string_view(text)); }
 
 } // namespace
 
@@ -61,8 +61,8 @@ TEST(Decimal, RoundsOrTruncatesAsNamed)
         {"37.374999", 2, "37.37", "37.37"},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(d(c.in).rounded(c.places, qorva::Arredondamento::MetadeLongeDoZero).toString(), c.halfAway) << c.in;
-        EXPECT_EQ(d(c.in).rounded(c.places, qorva::Arredondamento::Trunca).toString(), c.truncated) << c.in;
+        EXPECT_EQ(d(c.in).arredondado(c.places, qorva::Arredondamento::MetadeLongeDoZero).emTexto(), c.halfAway) << c.in;
+        EXPECT_EQ(d(c.in).arredondado(c.places, qorva::Arredondamento::Trunca).emTexto(), c.truncated) << c.in;
     }
 }
 
@@ -81,15 +81,15 @@ TEST(Decimal, MultipliesExactly)
         {"10375.30", "100", "1037530.00", 2, "1037530.00", "1037530.00"},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ((d(c.a) * d(c.b)).toString(), c.exact) << c.a << " x " << c.b;
-        EXPECT_EQ(d(c.a).multiplied(d(c.b), c.places, qorva::Arredondamento::MetadeLongeDoZero).toString(), c.halfAway)
+        EXPECT_EQ((d(c.a) * d(c.b)).emTexto(), c.exact) << c.a << " x " << c.b;
+        EXPECT_EQ(d(c.a).multiplicado(d(c.b), c.places, qorva::Arredondamento::MetadeLongeDoZero).emTexto(), c.halfAway)
             << c.a << " x " << c.b;
-        EXPECT_EQ(d(c.a).multiplied(d(c.b), c.places, qorva::Arredondamento::Trunca).toString(), c.truncated)
+        EXPECT_EQ(d(c.a).multiplicado(d(c.b), c.places, qorva::Arredondamento::Trunca).emTexto(), c.truncated)
             << c.a << " x " << c.b;
     }
     // 123,456,789,012.34 x 1.23456789: the exact product has 21 digits, more
     // than 64 bits hold, yet rounded to cents it fits.
-    EXPECT_EQ(d("123456789012.34").multiplied(d("1.23456789"), 2, qorva::Arredondamento::MetadeLongeDoZero).toString(),
+    EXPECT_EQ(d("123456789012.34").multiplicado(d("1.23456789"), 2, qorva::Arredondamento::MetadeLongeDoZero).emTexto(),
               "152415787517.14");
 }
 
@@ -116,12 +116,12 @@ TEST(Decimal, DividesExactly)
         {"1037530.00", "27760.00", 2, "37.38", "37.37"},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(d(c.a).divided(d(c.b), c.places, qorva::Arredondamento::MetadeLongeDoZero).toString(), c.halfAway)
+        EXPECT_EQ(d(c.a).dividido(d(c.b), c.places, qorva::Arredondamento::MetadeLongeDoZero).emTexto(), c.halfAway)
             << c.a << " / " << c.b;
-        EXPECT_EQ(d(c.a).divided(d(c.b), c.places, qorva::Arredondamento::Trunca).toString(), c.truncated)
+        EXPECT_EQ(d(c.a).dividido(d(c.b), c.places, qorva::Arredondamento::Trunca).emTexto(), c.truncated)
             << c.a << " / " << c.b;
     }
-    EXPECT_THROW(d("1").divided(d("0.00"), 2, qorva::Arredondamento::MetadeLongeDoZero), std::domain_error);
+    EXPECT_THROW(d("1").dividido(d("0.00"), 2, qorva::Arredondamento::MetadeLongeDoZero), std::domain_error);
 }
 
 TEST(Decimal, RaisesInsteadOfWrapping)
@@ -131,13 +131,13 @@ TEST(Decimal, RaisesInsteadOfWrapping)
     EXPECT_THROW(big + d("0.01"), std::overflow_error);
     EXPECT_THROW(-big - d("0.02"), std::overflow_error);
     EXPECT_THROW(big * d("2"), std::overflow_error);
-    EXPECT_THROW(big.multiplied(d("-2"), 2, half), std::overflow_error);
-    EXPECT_THROW(big.divided(d("0.5"), 2, half), std::overflow_error);
-    EXPECT_THROW(d("1").divided(d("0.000000000000000001"), 18, half), std::overflow_error);
-    EXPECT_THROW(big.rounded(3, half), std::overflow_error);
+    EXPECT_THROW(big.multiplicado(d("-2"), 2, half), std::overflow_error);
+    EXPECT_THROW(big.dividido(d("0.5"), 2, half), std::overflow_error);
+    EXPECT_THROW(d("1").dividido(d("0.000000000000000001"), 18, half), std::overflow_error);
+    EXPECT_THROW(big.arredondado(3, half), std::overflow_error);
     EXPECT_THROW(d("0.000000001") * d("0.0000000001"), std::overflow_error); // 19 places
     EXPECT_THROW(d("99999999999999999999"), std::overflow_error);
     // Just inside the range it is exact.
-    EXPECT_EQ(big.multiplied(d("1"), 2, half).toString(), "92233720368547758.07");
-    EXPECT_EQ(big.divided(d("-1"), 2, half).toString(), "-92233720368547758.07");
+    EXPECT_EQ(big.multiplicado(d("1"), 2, half).emTexto(), "92233720368547758.07");
+    EXPECT_EQ(big.dividido(d("-1"), 2, half).emTexto(), "-92233720368547758.07");
 }

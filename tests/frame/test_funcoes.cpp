@@ -215,18 +215,18 @@ TEST(Funcoes, FormataDecimalOverDecimalKeepsEighteenSignificantDigits)
         {"0.00000000000000000001", 20, "0,000000000000000000"}, // at most 18 places
     };
     for (const auto &c : cases)
-        EXPECT_EQ(FormataDecimal(Decimal::parse(std::string_view(c.in)), c.casas), u(c.want)) << c.in;
+        EXPECT_EQ(FormataDecimal(Decimal::deTexto(std::string_view(c.in)), c.casas), u(c.want)) << c.in;
     EXPECT_EQ(FormataDecimal(Decimal(1234567890123456789, 0), 2), QStringLiteral("1,23456789012345679E18"));
 }
 
 TEST(Funcoes, ArredondaReadsTheFormattedTextBack)
 {
-    EXPECT_EQ(Arredonda(Decimal::parse(std::string_view("2.345")), 2), Decimal::parse(std::string_view("2.35")));
-    EXPECT_EQ(Arredonda(Decimal::parse(std::string_view("-2.345")), 2).toString(), "-2.35");
-    EXPECT_EQ(Arredonda(Decimal::parse(std::string_view("7")), 2).toString(), "7.00");
-    EXPECT_TRUE(Arredonda(Decimal::parse(std::string_view("-0.004")), 2).isZero());
-    EXPECT_EQ(Arredonda(Decimal::parse(std::string_view("12345678901234567.89")), 2),
-              Decimal::parse(std::string_view("12345678901234567.9")));
+    EXPECT_EQ(Arredonda(Decimal::deTexto(std::string_view("2.345")), 2), Decimal::deTexto(std::string_view("2.35")));
+    EXPECT_EQ(Arredonda(Decimal::deTexto(std::string_view("-2.345")), 2).emTexto(), "-2.35");
+    EXPECT_EQ(Arredonda(Decimal::deTexto(std::string_view("7")), 2).emTexto(), "7.00");
+    EXPECT_TRUE(Arredonda(Decimal::deTexto(std::string_view("-0.004")), 2).zero());
+    EXPECT_EQ(Arredonda(Decimal::deTexto(std::string_view("12345678901234567.89")), 2),
+              Decimal::deTexto(std::string_view("12345678901234567.9")));
     EXPECT_DOUBLE_EQ(Arredonda(1.005, 2), 1.01);
     EXPECT_DOUBLE_EQ(Arredonda(-2.345, 2), -2.35);
     EXPECT_DOUBLE_EQ(Arredonda(-2.5, 0), -3.0);

@@ -32,7 +32,7 @@ void criaTabelas(const QString &caminho)
     }
 }
 
-Decimal valor(const char *texto) { return Decimal::parse(std::string_view(texto)); }
+Decimal valor(const char *texto) { return Decimal::deTexto(std::string_view(texto)); }
 
 template <typename T>
 const T &ciclo(const std::vector<T> &valores, int i)
@@ -220,8 +220,8 @@ TEST_F(InsercaoEmLote, ValuesComeBackExactly)
     EXPECT_EQ(r[1].inteiro("TAMANHO"), 1000);
     // Row 2: a single blank kept; the largest amount of two places.
     EXPECT_EQ(r[2].texto("NOME"), QStringLiteral(" "));
-    EXPECT_EQ(r[2].decimal("VALOR").units(), 999999999999999999);
-    EXPECT_EQ(r[2].decimal("VALOR").scale(), 2);
+    EXPECT_EQ(r[2].decimal("VALOR").unidades(), 999999999999999999);
+    EXPECT_EQ(r[2].decimal("VALOR").casas(), 2);
     EXPECT_EQ(r[2].data("DIA"), QDate(2024, 2, 29));
     EXPECT_EQ(r[2].decimal("PEQUENO"), valor("-999.9"));
     // Row 3: trailing blanks kept; the most negative amount.

@@ -78,15 +78,15 @@ TEST(AppException, ShowsOneMessageAndReconnects)
     DestinoMensagensNoEscopo scope(&sink);
     int reconnects = 0;
     int ends = 0;
-    setReconnectAction([&] { ++reconnects; });
-    setTerminateAction([&] { ++ends; });
+    defineAcaoReconexao([&] { ++reconnects; });
+    defineAcaoTermino([&] { ++ends; });
     AppException(std::make_exception_ptr(db::ErroBanco("Unable to complete network request")));
     AppException(std::make_exception_ptr(AbortoSilencioso()));
     EXPECT_EQ(ends, 0);
     // Already told (a database gone on reconnecting): nothing more is shown and the program ends.
     AppException(std::make_exception_ptr(ErroFatal("já avisado")));
-    setReconnectAction({});
-    setTerminateAction({});
+    defineAcaoReconexao({});
+    defineAcaoTermino({});
     ASSERT_EQ(sink.entradas.size(), 1u);
     EXPECT_EQ(reconnects, 1);
     EXPECT_EQ(ends, 1);
@@ -175,9 +175,9 @@ TEST(TrataErroBanco, DeadlockEndsTheProgram)
     DestinoMensagensGravadas sink;
     DestinoMensagensNoEscopo scope(&sink);
     bool ended = false;
-    setTerminateAction([&] { ended = true; });
+    defineAcaoTermino([&] { ended = true; });
     EXPECT_TRUE(TrataErroBanco("lock conflict on no wait transaction\ndeadlock"));
-    setTerminateAction({});
+    defineAcaoTermino({});
     EXPECT_TRUE(ended);
     EXPECT_EQ(sink.entradas.size(), 1u);
 }
@@ -257,10 +257,10 @@ TEST(AppException, EngineCodesGiveThePortugueseMessage)
     DestinoMensagensGravadas sink;
     DestinoMensagensNoEscopo scope(&sink);
     int reconexoes = 0;
-    setReconnectAction([&] { ++reconexoes; });
+    defineAcaoReconexao([&] { ++reconexoes; });
     AppException(std::make_exception_ptr(erroDoMotor("connection shutdown", {isc_att_shutdown})));
     AppException(std::make_exception_ptr(erroDoMotor("deadlock", {isc_deadlock})));
-    setReconnectAction({});
+    defineAcaoReconexao({});
     EXPECT_EQ(reconexoes, 1);
     ASSERT_EQ(sink.entradas.size(), 2u);
     EXPECT_EQ(sink.entradas[0].texto, QString(kPerdida).replace(QLatin1Char('\n'), QLatin1Char('\r')));

@@ -24,8 +24,8 @@ TEST(Alteracao, CodigoOperacaoEPercentual)
         {"-1", "8000", "-0.01"}, {"1", "8001", "0.01"}, {"10375.30", "27760.00", "37.38"},
     };
     for (const auto &p : percentuais)
-        EXPECT_EQ(Percentual(Decimal::parse(std::string_view(p.parte)), Decimal::parse(std::string_view(p.base)))
-                      .toString(),
+        EXPECT_EQ(Percentual(Decimal::deTexto(std::string_view(p.parte)), Decimal::deTexto(std::string_view(p.base)))
+                      .emTexto(),
                   p.percentual)
             << p.parte << " / " << p.base;
 }
@@ -203,20 +203,20 @@ TEST_F(AlteracaoTest, ValorAtualizadoELayout13)
     Tdm &d = *dm;
     const QDate fim(2024, 3, 31);
     // Latest new value up to the end date plus the later changes up to it.
-    EXPECT_EQ(ValoresContratos(d.Conexao(), fim).valor(QStringLiteral("0012/24")), Decimal::fromInt(1500));
+    EXPECT_EQ(ValoresContratos(d.Conexao(), fim).valor(QStringLiteral("0012/24")), Decimal::deInteiro(1500));
     // Before any new value: the signed value plus the changes up to the date.
     EXPECT_EQ(ValoresContratos(d.Conexao(), QDate(2024, 1, 31)).valor(QStringLiteral("0012/24")),
-              Decimal::fromInt(1000));
+              Decimal::deInteiro(1000));
     // The apostille's addition counts; the readjustment (type 14) does not.
-    EXPECT_EQ(ValoresContratos(d.Conexao(), fim).valor(QStringLiteral("0020/23")), Decimal::fromInt(510));
+    EXPECT_EQ(ValoresContratos(d.Conexao(), fim).valor(QStringLiteral("0020/23")), Decimal::deInteiro(510));
     EXPECT_EQ(ValoresContratos(d.Conexao(), fim).valor(QStringLiteral("9999/99")), Decimal());
     // One read of the registers serves every contract with its own figures,
     // whatever order they are asked in; a code's trailing blanks do not count.
     ValoresContratos valores(d.Conexao(), fim);
-    EXPECT_EQ(valores.valor(QStringLiteral("0020/23")), Decimal::fromInt(510));
+    EXPECT_EQ(valores.valor(QStringLiteral("0020/23")), Decimal::deInteiro(510));
     EXPECT_EQ(valores.valor(QStringLiteral("9999/99")), Decimal());
-    EXPECT_EQ(valores.valor(QStringLiteral("0012/24 ")), Decimal::fromInt(1500));
-    EXPECT_EQ(valores.valor(QStringLiteral("0020/23")), Decimal::fromInt(510));
+    EXPECT_EQ(valores.valor(QStringLiteral("0012/24 ")), Decimal::deInteiro(1500));
+    EXPECT_EQ(valores.valor(QStringLiteral("0020/23")), Decimal::deInteiro(510));
 
     // Layout 1.3 ends the line at field 17, the readjustment's description.
     gera();
@@ -225,7 +225,7 @@ TEST_F(AlteracaoTest, ValorAtualizadoELayout13)
     ASSERT_EQ(linhas.size(), 8u);
     int reajustes = 0;
     for (const db::Registro &r : linhas) {
-        const QString l = LinhaALTERACAO(r, LayoutLicitaCon::V1_3, [](const QString &) { return Decimal::fromInt(300); });
+        const QString l = LinhaALTERACAO(r, LayoutLicitaCon::V1_3, [](const QString &) { return Decimal::deInteiro(300); });
         EXPECT_EQ(l.count(QLatin1Char('|')), 16) << l.toStdString();
         if (l.startsWith(QStringLiteral("7|2024|PRE|0012|2024|C|3|RJP|"))) {
             ++reajustes;

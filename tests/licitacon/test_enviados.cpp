@@ -241,7 +241,7 @@ TEST_F(EnviadosTest, ListsHoldTheSentRowsOfTheScopeWithTheirDerivedColumns)
     EXPECT_EQ(s.licitacao(2).linha.data(QStringLiteral("DTPRAZO")), QDate(2024, 12, 31));
     EXPECT_EQ(col(2, "ANO"), "23");
     EXPECT_EQ(col(2, "NUMERO"), "000001");
-    EXPECT_EQ(s.contrato(0).linha.decimal(QStringLiteral("VALCON")).toString(), "1500.25");
+    EXPECT_EQ(s.contrato(0).linha.decimal(QStringLiteral("VALCON")).emTexto(), "1500.25");
 
     // Without a scope: every entity.
     s._empresa.reset();

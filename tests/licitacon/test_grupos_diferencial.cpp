@@ -394,8 +394,8 @@ QString linhaItem(const db::Registro &r)
     // A quantity of zero has no awarded unit value.
     const Decimal qt = r.decimal(16);
     const QString unitario =
-        qt.isZero() ? QString()
-                    : FormataDecimal(r.decimal(22).divided(qt, 2, Arredondamento::MetadeLongeDoZero), 2);
+        qt.zero() ? QString()
+                    : FormataDecimal(r.decimal(22).dividido(qt, 2, Arredondamento::MetadeLongeDoZero), 2);
     QStringList c{r.texto(0), r.texto(1), mod, inteiro(r, 6), inteiro(r, 7), inteiro(r, 7), texto500(r.texto(8)),
                   valor(r, 16), r.texto(11), valor(r, 18), valor(r, 19), se(obra, data(r, 10)),
                   se(obra, valor(r, 23)), se(obra, valor(r, 25)), se(obra, QStringLiteral("1")),
@@ -449,7 +449,7 @@ private:
 };
 
 Valor t(const char *s) { return QString::fromUtf8(s); }
-Valor d(const char *s) { return Valor(Decimal::parse(QString::fromLatin1(s))); }
+Valor d(const char *s) { return Valor(Decimal::deTexto(QString::fromLatin1(s))); }
 Valor dia(int a, int m, int dd) { return QDate(a, m, dd); }
 
 // Inserts the rows of one seed in one transaction.

@@ -48,7 +48,7 @@ inline QStringList registrosPAD(const QString &caminho, int tamanho)
 {
     QFile f(caminho);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
-    QStringList linhas = fromWin1252(f.readAll()).split(QStringLiteral("\r\n"));
+    QStringList linhas = deWin1252(f.readAll()).split(QStringLiteral("\r\n"));
     EXPECT_GE(linhas.size(), 2);
     EXPECT_EQ(linhas.first().size(), 118);
     const QString fim = linhas.takeLast();

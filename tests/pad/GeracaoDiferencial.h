@@ -36,8 +36,8 @@ public:
     Decimal valor(qint64 de, qint64 ate)
     {
         if (chance(5))
-            return Decimal::fromCents(0);
-        return Decimal::fromCents(std::uniform_int_distribution<qint64>(de, ate)(gerador_));
+            return Decimal::deCentavos(0);
+        return Decimal::deCentavos(std::uniform_int_distribution<qint64>(de, ate)(gerador_));
     }
     // A day of the year or just outside it, most often the first or the last
     // of a month.

@@ -49,10 +49,10 @@ TEST_F(ArquivoPADTest, FilesWithoutAndWithRecordsAreExactToTheByte)
         }
         ArquivoPAD b(r, ctx, QStringLiteral("EMPENHO.txt"), QStringLiteral("1.1. EMPENHO "));
         b.registros(3);
-        b.registro(Codigo(QStringLiteral("1"), 5) + Valor(Decimal::parse(std::string_view("-1234.5"))) +
+        b.registro(Codigo(QStringLiteral("1"), 5) + Valor(Decimal::deTexto(std::string_view("-1234.5"))) +
                    Texto(QStringLiteral("Ação\r\nsocial"), 12));
         b.registro(Codigo(QStringLiteral("2"), 5) + Valor(Decimal()) + Texto(QString(), 12));
-        b.registro(Codigo(QStringLiteral("3"), 5) + Valor(Decimal::fromCents(7)) + Texto(QStringLiteral("x"), 12));
+        b.registro(Codigo(QStringLiteral("3"), 5) + Valor(Decimal::deCentavos(7)) + Texto(QStringLiteral("x"), 12));
         EXPECT_EQ(b.vCount(), 3);
         b.fecha();
     });

@@ -199,10 +199,10 @@ TEST_F(BvmovantTest, GroupOfTheThreeMunicipalitiesTakesEntityFour)
     for (const ContaBVMOVANT &x : l)
         if (x.unidade == QLatin1String("0401")) {
             achou = true;
-            EXPECT_EQ(x.mov.debito[4], Decimal::parse(std::string_view("9.00")));
+            EXPECT_EQ(x.mov.debito[4], Decimal::deTexto(std::string_view("9.00")));
         } else if (x.conta == QLatin1String("1000000000000")) {
-            EXPECT_EQ(x.mov.debito[1], Decimal::parse(std::string_view("7.00")));
-            EXPECT_EQ(x.mov.debito[4], Decimal::parse(std::string_view("9.00")));
+            EXPECT_EQ(x.mov.debito[1], Decimal::deTexto(std::string_view("7.00")));
+            EXPECT_EQ(x.mov.debito[4], Decimal::deTexto(std::string_view("9.00")));
         }
     EXPECT_TRUE(achou);
 }
@@ -217,7 +217,7 @@ TEST_F(BvmovantTest, LastYearsFileFromThePreviousDatabase)
     // The header carries the run's exercise.
     QFile f(ctx.caminho(QStringLiteral("BVMOVANT.TXT")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(fromWin1252(f.readAll()).mid(18, 4), QStringLiteral("2024"));
+    EXPECT_EQ(deWin1252(f.readAll()).mid(18, 4), QStringLiteral("2024"));
     EXPECT_EQ(linhas(QStringLiteral("BVMOVANT.TXT")), esperadas());
     EXPECT_TRUE(mensagens.entradas.empty());
 }
@@ -243,7 +243,7 @@ TEST_F(BvmovantTest, SignedAmountsLoadBackAndTheTableRouteWritesThem)
         {QStringLiteral("SELECT MOVDEBTERBIM FROM QORVA_BVMOVANT WHERE TIPO = 'E' AND CODENTGRP = 1 AND "
                         "CODRECEITA = '00000001111101020000' AND CODORGAO = '0201'")});
     ASSERT_TRUE(linha);
-    EXPECT_EQ(linha->decimal(0), Decimal::parse(std::string_view("-10.00")));
+    EXPECT_EQ(linha->decimal(0), Decimal::deTexto(std::string_view("-10.00")));
 
     // The table route writes what was loaded, every row, ordered by account and unit.
     insere(dm->Conexao(), "QORVA_BVMOVANT",
@@ -264,7 +264,7 @@ TEST_F(BvmovantSemAnterior, MissingPreviousDatabaseGivesHeaderAndTrailerInARun)
     const ResultadoPAD r = exp->GERA_PAD(ctx, {QStringLiteral("BVMOVANT")});
     QFile f(ctx.caminho(QStringLiteral("BVMOVANT.TXT")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString texto = fromWin1252(f.readAll());
+    const QString texto = deWin1252(f.readAll());
     EXPECT_EQ(texto.size(), 118 + 2 + 21);
     EXPECT_TRUE(texto.endsWith(QStringLiteral("\r\nFINALIZADOR0000000000")));
     ASSERT_EQ(exp->execucao().status().size(), 1u);

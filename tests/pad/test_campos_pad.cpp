@@ -15,15 +15,15 @@ using namespace qorva;
 using namespace qorva::pad;
 
 namespace {
-Decimal d(const char *texto) { return Decimal::parse(std::string_view(texto)); }
+Decimal d(const char *texto) { return Decimal::deTexto(std::string_view(texto)); }
 
 // A description cleaned as the journal writes it, from text to text.
 QString textoLimpo(const QString &valor, int n)
 {
-    const QByteArray bytes = toWin1252(valor);
+    const QByteArray bytes = paraWin1252(valor);
     QByteArray l;
     campos::textoLimpo(l, std::string_view(bytes.constData(), std::size_t(bytes.size())), n);
-    return fromWin1252(l);
+    return deWin1252(l);
 }
 } // namespace
 
@@ -144,7 +144,7 @@ TEST(CamposPAD, ByteFieldsOfALine)
     EXPECT_EQ(campo([](QByteArray &l) { campos::valor(l, 12345678912, 8); }), "|45678912");
     const auto excedentes = ValoresExcedentes();
     ASSERT_EQ(excedentes.size(), 1u);
-    EXPECT_EQ(excedentes[0].valor.toString(), "123456789.12");
+    EXPECT_EQ(excedentes[0].valor.emTexto(), "123456789.12");
     EXPECT_EQ(excedentes[0].digitos, 8);
 }
 
@@ -210,16 +210,16 @@ TEST(CamposPAD, ByteLineOfALayoutEqualsItsTextLine)
                     using T = std::decay_t<decltype(v)>;
                     if constexpr (std::is_same_v<T, const char *>) {
                         b.texto(v);
-                        textos.emplace_back(fromWin1252(QByteArray(v)));
+                        textos.emplace_back(deWin1252(QByteArray(v)));
                     } else if constexpr (std::is_same_v<T, std::int64_t>) {
                         b.valorComSinal(v);
                         if (pronto)
-                            textos.emplace_back(ValorComSinal(Decimal::fromCents(v), largura));
+                            textos.emplace_back(ValorComSinal(Decimal::deCentavos(v), largura));
                         else
-                            textos.emplace_back(Decimal::fromCents(v));
+                            textos.emplace_back(Decimal::deCentavos(v));
                     } else if constexpr (std::is_same_v<T, Sem>) {
                         b.valor(v.centavos);
-                        textos.emplace_back(pad::Valor(Decimal::fromCents(v.centavos), largura));
+                        textos.emplace_back(pad::Valor(Decimal::deCentavos(v.centavos), largura));
                     } else if constexpr (std::is_same_v<T, Codigo>) {
                         b.codigo(v.texto);
                         textos.emplace_back(pad::Codigo(QString::fromLatin1(v.texto), largura));
@@ -233,7 +233,7 @@ TEST(CamposPAD, ByteLineOfALayoutEqualsItsTextLine)
         ValoresExcedentes();
         const QByteArray linha = b.linha().toByteArray();
         EXPECT_EQ(linha.size(), c.layout.tamanho()) << c.layout.arquivo().toStdString();
-        EXPECT_EQ(linha, toWin1252(c.layout.linha(textos))) << c.layout.arquivo().toStdString();
+        EXPECT_EQ(linha, paraWin1252(c.layout.linha(textos))) << c.layout.arquivo().toStdString();
     }
 
     // A value of the wrong kind, a composed value of another width, a line
@@ -286,8 +286,8 @@ TEST(CamposPAD, CleanTextOnBytesEqualsTheCleanedText)
     const auto confere = [](const std::string &b, int n) {
         QByteArray l;
         campos::textoLimpo(l, b, n);
-        const QString texto = fromWin1252(b);
-        const QByteArray esperado = toWin1252(Texto(TIRACARACTERTCE(TrocaQuebraLinha(texto, QStringLiteral(" "))), n));
+        const QString texto = deWin1252(b);
+        const QByteArray esperado = paraWin1252(Texto(TIRACARACTERTCE(TrocaQuebraLinha(texto, QStringLiteral(" "))), n));
         ASSERT_EQ(l, esperado) << QByteArray::fromStdString(b).toHex().toStdString();
     };
     for (int x = 0; x < 256; ++x)

@@ -85,7 +85,7 @@ protected:
     {
         QFile f(ctx.caminho(nome));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nome.toStdString();
-        return fromWin1252(f.readAll());
+        return deWin1252(f.readAll());
     }
     QStringList linhas(const QString &nome) const
     {

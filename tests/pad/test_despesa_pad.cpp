@@ -478,15 +478,15 @@ TEST(DecretoPAD, FindingsOfAChange)
          [](AlteracaoDecreto &a) { a.LEI.clear(); a.RECURSO.clear(); }, {"DEC_04", "DEC_05"}},
         {"no law for an origin of 0", [](AlteracaoDecreto &a) { a.LEI.clear(); a.DTLEI = {}; a.RECURSO = QStringLiteral("0"); }, {}},
         {"no decree", [](AlteracaoDecreto &a) { a.DECRETO.clear(); a.DTLAN = {}; }, {"DEC_07", "DEC_08"}},
-        {"negative credit", [](AlteracaoDecreto &a) { a.DEBITO = Decimal::fromCents(1); }, {"DEC_10"}},
-        {"negative of kind 4", [](AlteracaoDecreto &a) { a.IE = QStringLiteral("4"); a.DEBITO = Decimal::fromCents(5); }, {"DEC_10"}},
-        {"a reduction of kind 1", [](AlteracaoDecreto &a) { a.IE = QStringLiteral("1"); a.DEBITO = Decimal::fromCents(5); }, {}},
+        {"negative credit", [](AlteracaoDecreto &a) { a.DEBITO = Decimal::deCentavos(1); }, {"DEC_10"}},
+        {"negative of kind 4", [](AlteracaoDecreto &a) { a.IE = QStringLiteral("4"); a.DEBITO = Decimal::deCentavos(5); }, {"DEC_10"}},
+        {"a reduction of kind 1", [](AlteracaoDecreto &a) { a.IE = QStringLiteral("1"); a.DEBITO = Decimal::deCentavos(5); }, {}},
         {"everything",
          [](AlteracaoDecreto &a) {
              a = AlteracaoDecreto{};
              a.IE = QStringLiteral("3");
              a.FICHA = QStringLiteral("7");
-             a.DEBITO = Decimal::fromCents(5);
+             a.DEBITO = Decimal::deCentavos(5);
          },
          {"DEC_04", "DEC_05", "DEC_06", "DEC_07", "DEC_08", "DEC_10"}},
     };

@@ -106,7 +106,7 @@ protected:
     {
         QFile f(c.caminho(arquivo));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
-        QStringList l = fromWin1252(f.readAll()).split(QStringLiteral("\r\n"));
+        QStringList l = deWin1252(f.readAll()).split(QStringLiteral("\r\n"));
         EXPECT_GE(l.size(), 2);
         EXPECT_EQ(l.first(), QStringLiteral("87612826000190" "01012024" "31032024" "31032024") +
                                  QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO DO SUL").leftJustified(80) +

@@ -53,7 +53,7 @@ QString ancestralSql(const QString &codigo, const QString &nivel)
     return s + QStringLiteral(" WHEN 11 THEN %1 END").arg(codigo);
 }
 
-std::string centavos(const Decimal &d) { return d.rescaled(2).toString(); }
+std::string centavos(const Decimal &d) { return d.comCasas(2).emTexto(); }
 
 QString chave(const QStringList &colunas)
 {
@@ -346,11 +346,11 @@ protected:
                         k << (c == 3 ? QString::number(r.inteiro(c)) : r.texto(c));
                     Figuras &f = linhas[chave(k)];
                     const std::size_t i = std::size_t(m - 1), b = i / 2;
-                    auto valor = [&](int c) { return r.nulo(c) ? Decimal::fromCents(0) : r.decimal(c); };
+                    auto valor = [&](int c) { return r.nulo(c) ? Decimal::deCentavos(0) : r.decimal(c); };
                     f.existe[i] = valor(8);
                     f.realizada[i] = valor(10);
-                    if (!valor(9).isZero())
-                        f.orcada[b] += Decimal::fromInt(1);
+                    if (!valor(9).zero())
+                        f.orcada[b] += Decimal::deInteiro(1);
                     f.prevista[b] += valor(11);
                 });
         }
@@ -550,7 +550,7 @@ protected:
                                      l.RECURSO_VINCULADO, l.COMPLEMENTO_RECURSO_VINCULADO});
             const auto [it, nova] = t.emplace(k, centavos(l.ORCADA) + " " + centavos(l.REALIZADA) + " " +
                                                      centavos(l.ATUALIZADA) + " " + centavos(l.EXISTE) + " " +
-                                                     std::to_string(l.EXISTE_REALIZADA.rescaled(0).cents() / 100));
+                                                     std::to_string(l.EXISTE_REALIZADA.comCasas(0).centavos() / 100));
             if (!nova)
                 it->second += " (twice)";
         }

@@ -49,7 +49,7 @@ public:
     db::Valor valor(std::initializer_list<const char *> l)
     {
         const char *s = l.begin()[ate(int(l.size()))];
-        return s ? db::Valor(Decimal::parse(std::string_view(s))) : db::Valor(db::Nulo{});
+        return s ? db::Valor(Decimal::deTexto(std::string_view(s))) : db::Valor(db::Nulo{});
     }
     db::Valor inteiroOuNulo(int porCentoNulo, int de, int ate_)
     {

@@ -27,7 +27,7 @@ using exportacao::EstadoArquivo;
 
 namespace {
 
-Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }
+Decimal dec(const char *s) { return Decimal::deTexto(std::string_view(s)); }
 
 const char *const kIPTU = "1112.50.0.1.00.00.00.00";
 
@@ -140,7 +140,7 @@ protected:
         gerador(c, exp->servicos());
         QFile f(c.caminho(arquivo));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        QStringList linhas = fromWin1252(f.readAll()).split(QStringLiteral("\r\n"));
+        QStringList linhas = deWin1252(f.readAll()).split(QStringLiteral("\r\n"));
         EXPECT_EQ(linhas.first().size(), 118);
         const QString fim = linhas.takeLast();
         linhas.removeFirst();
@@ -610,7 +610,7 @@ const char *const kMesesProcedimento[12] = {"JAN", "FEV", "MAR", "ABR", "MAI", "
                                             "JUL", "AGO", "SET", "OUT", "NOV", "DEZ"};
 
 // An amount as text in cents, so that 1 and 1.00 (or a null sum, read as 0) compare alike.
-std::string centavos(const Decimal &d) { return d.rescaled(2).toString(); }
+std::string centavos(const Decimal &d) { return d.comCasas(2).emTexto(); }
 
 // The grouping key of a row of either file.
 QString chaveLinha(const QString &codre, const QString &nome, const QString &tipo, qint64 nivel, const QString &ref,
@@ -721,8 +721,8 @@ std::map<QString, FigurasReceita> receitaDosProcedimentos(db::Conexao &db, const
                 const std::size_t i = std::size_t(m - 1), b = i / 2;
                 f.existe[i] = r.decimal(8);
                 f.realizada[i] = r.decimal(10);
-                if (!r.decimal(9).isZero())
-                    f.orcada[b] = f.orcada[b] + Decimal::fromInt(1);
+                if (!r.decimal(9).zero())
+                    f.orcada[b] = f.orcada[b] + Decimal::deInteiro(1);
                 f.prevista[b] = f.prevista[b] + r.decimal(11);
             });
     }
@@ -815,7 +815,7 @@ std::map<QString, std::string> deducoesDoProcedimento(db::Conexao &db, const Con
         linhas[chaveLinha(r.texto(0), r.texto(1), r.texto(2), r.inteiro(3), r.texto(4), r.texto(5), r.texto(6),
                           r.texto(7))] = centavos(r.decimal(8)) + " " + centavos(r.decimal(9)) + " " +
                                         centavos(r.decimal(10)) + " " + centavos(r.decimal(11)) + " " +
-                                        centavos(Decimal::fromInt(r.inteiro(12)));
+                                        centavos(Decimal::deInteiro(r.inteiro(12)));
     });
     return linhas;
 }

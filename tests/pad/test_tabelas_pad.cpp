@@ -50,7 +50,7 @@ protected:
     {
         QFile f(c.caminho(nome));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nome.toStdString();
-        return fromWin1252(f.readAll());
+        return deWin1252(f.readAll());
     }
     // Writes one file and answers its record lines; checks the frame around
     // them and the length of every line.

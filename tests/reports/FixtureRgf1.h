@@ -67,7 +67,7 @@ inline void empenho(db::Conexao &db, int ficha, int empresa, const char *catec, 
     const int pk = ++g_pkemp;
     Decimal liquidado;
     for (const auto &[dia, vl] : liquidacoes)
-        liquidado += Decimal::parse(std::string_view(vl));
+        liquidado += Decimal::deTexto(std::string_view(vl));
     insere(db, "DESPES", {{"PKEMP", n(pk)}, {"NEMPG", n(pk)}, {"EMPRESA", n(empresa)}, {"FICHA", n(ficha)},
                           {"DATAE", data}, {"VADEM", v(valor)}, {"CATEC", t(catec)}, {"SUBDESDOBRO", t("00.00.00")},
                           {"ANULA", v("0")}, {"SUBEMPENHADO", liquidado}});

@@ -32,8 +32,8 @@ inline std::string mostra(const qorva::rgf1::FiguraAgrupada &f)
 {
     std::string s;
     for (const auto &[k, v] : f.meses)
-        s += std::to_string(k) + "=" + v.toString() + " ";
-    s += "RE=" + (f.restos ? f.restos->toString() : std::string("null"));
+        s += std::to_string(k) + "=" + v.emTexto() + " ";
+    s += "RE=" + (f.restos ? f.restos->emTexto() : std::string("null"));
     return s;
 }
 

@@ -18,9 +18,9 @@ namespace fx = qorva::test::anexos;
 
 namespace {
 
-QString s2(const Decimal &d) { return QString::fromStdString(d.rescaled(2).toString()); }
-QString s4(const Decimal &d) { return QString::fromStdString(d.rescaled(4).toString()); }
-Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }
+QString s2(const Decimal &d) { return QString::fromStdString(d.comCasas(2).emTexto()); }
+QString s4(const Decimal &d) { return QString::fromStdString(d.comCasas(4).emTexto()); }
+Decimal dec(const char *s) { return Decimal::deTexto(std::string_view(s)); }
 
 const ParametrosAnexo kAno2021 = PeriodoDoAnexo({}, {}, {}, 2021);
 const PedidoAnexo kPedido2021 = fx::pedidoAnexo(2021);

@@ -15,8 +15,8 @@ using namespace qorva::relatorios;
 
 namespace {
 
-bool positivo(const Decimal &d) { return d > Decimal::fromInt(0); }
-bool negativo(const Decimal &d) { return d.isNegative(); }
+bool positivo(const Decimal &d) { return d > Decimal::deInteiro(0); }
+bool negativo(const Decimal &d) { return d.negativo(); }
 
 TEST(AnexosDemo, EveryPartOfTheAnnexesHasRows)
 {
@@ -45,7 +45,7 @@ TEST(AnexosDemo, EveryPartOfTheAnnexesHasRows)
     EXPECT_TRUE(positivo(e1.receita.subtotal));
     EXPECT_FALSE(e1.receitaFonte.linhas.empty());
     EXPECT_FALSE(e1.despesa.linhas.empty());
-    EXPECT_FALSE(e1.deducoes.retornoFundeb.isZero());
+    EXPECT_FALSE(e1.deducoes.retornoFundeb.zero());
     EXPECT_TRUE(negativo(e1.deducoes.despLiqRendim));
     EXPECT_TRUE(positivo(e1.deducoes.percentual));
 

@@ -22,8 +22,8 @@ using test::v;
 
 namespace {
 
-QString s2(const Decimal &d) { return QString::fromStdString(d.rescaled(2).toString()); }
-Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }
+QString s2(const Decimal &d) { return QString::fromStdString(d.comCasas(2).emTexto()); }
+Decimal dec(const char *s) { return Decimal::deTexto(std::string_view(s)); }
 
 class AnexosRGF : public ::testing::Test {
 protected:
@@ -450,7 +450,7 @@ TEST(AnexosRGFDemo, EveryAnnexHasRowsForEachPower)
     const auto g = datagen::generate(o);
     db::Conexao db;
     db.abre(g.currentDatabase);
-    const Decimal zero = Decimal::fromInt(0);
+    const Decimal zero = Decimal::deInteiro(0);
     for (const Poder p : {Poder::Executivo, Poder::Legislativo, Poder::Rpps}) {
         EXPECT_FALSE(RotuloPoder(db, p).isEmpty()) << int(p);
         EXPECT_FALSE(CalculaDispCaixa(ax::contextoPoder(db, p, 2021), ax::servicos(db)).linhas.empty()) << int(p);
@@ -489,7 +489,7 @@ TEST(AnexosRGFDemo, EveryAnnexHasRowsForEachPower)
     const AnexoRREO4 a4 = CalculaRREO4(ax::contextoAnexo(db, ax::pedidoAnexo(2021)), ax::servicos(db));
     ASSERT_EQ(a4.despesa.size(), 2u);
     EXPECT_GT(a4.despesa[0].subtotal, zero);
-    EXPECT_TRUE(a4.despesa[1].subtotal.isNegative());
+    EXPECT_TRUE(a4.despesa[1].subtotal.negativo());
     EXPECT_FALSE(a4.receita.linhas.empty());
     EXPECT_GT(a4.totalII, zero);
 }

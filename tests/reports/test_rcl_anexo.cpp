@@ -34,7 +34,7 @@ using namespace qorva::test;
 
 namespace {
 
-Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }
+Decimal dec(const char *s) { return Decimal::deTexto(std::string_view(s)); }
 
 // Rows of one run as stored, by line code.
 std::map<int, db::Registro> gravadas(db::Conexao &db, const char *mes, const char *ano, const char *layout = "N")
@@ -225,10 +225,10 @@ TEST_F(AnexoRS, APositiveFundebLossIsStoredAsZerosByBothPaths)
         ASSERT_EQ(g.size(), 22u);
         for (int k = 1; k <= 12; ++k) {
             const QString c = QStringLiteral("MES%1").arg(k);
-            EXPECT_TRUE(g.at(51).decimal(c).isZero()) << k;
+            EXPECT_TRUE(g.at(51).decimal(c).zero()) << k;
             EXPECT_EQ(g.at(52).decimal(c), g.at(50).decimal(c)) << k;
         }
-        EXPECT_TRUE(g.at(51).decimal("TOTAL").isZero());
+        EXPECT_TRUE(g.at(51).decimal("TOTAL").zero());
         EXPECT_EQ(g.at(52).decimal("TOTAL"), dec("4575.00")); // line 50 with the extra 1000.00 of January
         EXPECT_EQ(g.at(50).decimal("TOTAL"), dec("4575.00"));
     }
@@ -243,7 +243,7 @@ TEST_F(AnexoRS, WithoutThePreviousDatabaseTheTypedRowsFillThePreviousMonths)
         static const char *nomes[] = {"MES1", "MES2", "MES3", "MES4", "MES5", "MES6",
                                       "MES7", "MES8", "MES9", "MES10", "MES11", "MES12"};
         for (int k = 1; k <= 12; ++k)
-            cols.emplace_back(nomes[k - 1], Decimal::fromInt(base * k));
+            cols.emplace_back(nomes[k - 1], Decimal::deInteiro(base * k));
         insere(c, "ANEXO_RREO_03", cols);
     };
     tipada("12", "RECEITA", 100);       // January 100 .. December 1200

@@ -27,7 +27,7 @@ using namespace qorva::test;
 
 namespace {
 
-Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }
+Decimal dec(const char *s) { return Decimal::deTexto(std::string_view(s)); }
 
 // The national, SP and GO catalogues are left to the golden text of the stored
 // rows (tests/golden/relatorios); the states that build on the national lines
@@ -505,7 +505,7 @@ TEST_F(AnexoDoisAnos, SpIn2021NegatesLine14AndTellsTheAmendmentsByFundLinkGroup)
             "bench amendments");
     confere(linha(l, 19), {"800.00", "", "", "", "", "", "", "", "", "720.00", "900.00", "845.00"}, "3265.00", "VII");
     for (const LinhaRcl &x : l)
-        EXPECT_TRUE(x.DOT_ATUAL.isZero()) << x.CODIGO; // the plain statement has no forecast
+        EXPECT_TRUE(x.DOT_ATUAL.zero()) << x.CODIGO; // the plain statement has no forecast
 }
 
 // SP in 2019: line 13 negated, and line 10 with the codes of 2018 for the
@@ -596,7 +596,7 @@ TEST(RclModelosGerado, AGeneratedSpMunicipalityGivesBothLayoutsWithTheirFinalLin
         for (int k : c.subtraem)
             esperado = esperado - linha(l, k)->TOTAL;
         EXPECT_EQ(linha(l, c.ultima)->TOTAL, esperado);
-        EXPECT_FALSE(linha(l, c.ultima)->TOTAL.isZero());
+        EXPECT_FALSE(linha(l, c.ultima)->TOTAL.zero());
         for (int k : c.naoNulas)
             EXPECT_GT(linha(l, k)->TOTAL, Decimal()) << "line " << k;
     }
@@ -757,7 +757,7 @@ TEST_F(AnexoDoisAnos, RoDeductsTheIncomeTaxAndThePacsProgrammesByItsFlags)
         const LinhasRcl &l = m->linhas();
         confere(linha(l, 29), k.l29, k.t29, nome + " IRRF");
         confere(linha(l, 30), k.l30, k.t30, nome + " PACS");
-        EXPECT_TRUE(linha(l, 30)->DOT_ATUAL.isZero()); // 2021's current pass has no PACS statement
+        EXPECT_TRUE(linha(l, 30)->DOT_ATUAL.zero()); // 2021's current pass has no PACS statement
         // The income tax stays among the taxes as well.
         confere(linha(l, 6), {"", "", "40.00", "", "", "", "", "", "", "", "25.00", ""}, "65.00", nome + " taxes");
         // Deductions: servers' contribution 120.00, the negated FUNDEB deduction 530.00, then 29 and 30.

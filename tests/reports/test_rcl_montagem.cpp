@@ -12,7 +12,7 @@ using namespace qorva::test;
 
 namespace {
 
-Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }
+Decimal dec(const char *s) { return Decimal::deTexto(std::string_view(s)); }
 
 } // namespace
 
@@ -112,10 +112,10 @@ TEST(RclCatalogoRS, RowsOfEachExerciseAreEmptyAndTheirYearsDiffer)
             EXPECT_EQ(l.MES, "03");
             EXPECT_EQ(l.ANO, QString::number(c.ano));
             EXPECT_EQ(l.LAYOUT_STN, "N");
-            EXPECT_TRUE(l.TOTAL.isZero() && l.DOT_ATUAL.isZero());
+            EXPECT_TRUE(l.TOTAL.zero() && l.DOT_ATUAL.zero());
             if (l.CODIGO != 0) {
                 for (int k = 1; k <= 12; ++k)
-                    EXPECT_TRUE(l.mes(k).isZero());
+                    EXPECT_TRUE(l.mes(k).zero());
             }
             if (l.CODIGO == 52) {
                 EXPECT_EQ(l.DESCRICAO, QString::fromUtf8(c.legenda52));
@@ -129,10 +129,10 @@ TEST(RclCatalogoRS, RowsOfEachExerciseAreEmptyAndTheirYearsDiffer)
         EXPECT_EQ(vistas, 2) << c.ano;
         // The month-header row: March of the exercise back to April of the year before.
         const LinhaRcl &meses = linhas.back();
-        EXPECT_EQ(meses.mes(12), Decimal::fromInt(30000 + c.ano));
-        EXPECT_EQ(meses.mes(10), Decimal::fromInt(10000 + c.ano));
-        EXPECT_EQ(meses.mes(9), Decimal::fromInt(120000 + c.ano - 1));
-        EXPECT_EQ(meses.mes(1), Decimal::fromInt(40000 + c.ano - 1));
+        EXPECT_EQ(meses.mes(12), Decimal::deInteiro(30000 + c.ano));
+        EXPECT_EQ(meses.mes(10), Decimal::deInteiro(10000 + c.ano));
+        EXPECT_EQ(meses.mes(9), Decimal::deInteiro(120000 + c.ano - 1));
+        EXPECT_EQ(meses.mes(1), Decimal::deInteiro(40000 + c.ano - 1));
     }
     // The reference year, when given, is the rows' year.
     LinhasRcl linhas;
@@ -151,21 +151,21 @@ TEST(RclCatalogoRS, SumsFollowTheFourFormulasInOrder)
         // Each computed line carries its own code in MES1; line 51 is a loss.
         for (LinhaRcl &l : linhas)
             if (l.FILTRO == "SQL") {
-                l.mes(1) = Decimal::fromInt(l.CODIGO);
-                l.TOTAL = l.CODIGO == 51 ? Decimal::fromInt(-51) : Decimal::fromInt(l.CODIGO);
+                l.mes(1) = Decimal::deInteiro(l.CODIGO);
+                l.TOTAL = l.CODIGO == 51 ? Decimal::deInteiro(-51) : Decimal::deInteiro(l.CODIGO);
             }
         TDmMontaAnexo3::SetSomaLinhas(ctx);
         auto mes1 = [&](int codigo) {
             for (const LinhaRcl &l : linhas)
                 if (l.CODIGO == codigo)
                     return l.mes(1);
-            return Decimal::fromInt(-999999);
+            return Decimal::deInteiro(-999999);
         };
         const int l3 = 5 + 6 + 10 + 15 + 20 + 21 + 25 + 26 + 30 + 31 + 35 + 36 + 37;
-        EXPECT_EQ(mes1(3), Decimal::fromInt(l3)) << ano;
-        EXPECT_EQ(mes1(50), Decimal::fromInt(1 + 2 - l3)) << ano;
-        EXPECT_EQ(mes1(52), Decimal::fromInt(1 + 2 - l3 - 51)) << ano;
-        EXPECT_EQ(mes1(54), Decimal::fromInt(1 + 2 - l3 - 51 - 53)) << ano;
+        EXPECT_EQ(mes1(3), Decimal::deInteiro(l3)) << ano;
+        EXPECT_EQ(mes1(50), Decimal::deInteiro(1 + 2 - l3)) << ano;
+        EXPECT_EQ(mes1(52), Decimal::deInteiro(1 + 2 - l3 - 51)) << ano;
+        EXPECT_EQ(mes1(54), Decimal::deInteiro(1 + 2 - l3 - 51 - 53)) << ano;
     }
 }
 
@@ -189,12 +189,12 @@ TEST(RclCatalogoRS, APositiveFundebLineBecomesZeroBeforeLine52)
     for (const LinhaRcl &l : linhas) {
         if (l.CODIGO == 51) {
             for (int k = 1; k <= 12; ++k)
-                EXPECT_TRUE(l.mes(k).isZero()) << k;
-            EXPECT_TRUE(l.TOTAL.isZero());
+                EXPECT_TRUE(l.mes(k).zero()) << k;
+            EXPECT_TRUE(l.TOTAL.zero());
         }
         if (l.CODIGO == 52) {
             EXPECT_EQ(l.mes(1), dec("100.00"));
-            EXPECT_TRUE(l.mes(2).isZero());
+            EXPECT_TRUE(l.mes(2).zero());
             EXPECT_EQ(l.TOTAL, dec("100.00"));
         }
     }

@@ -56,7 +56,7 @@ void municipio(test::SuiteFolder &s)
         s.exec(2024,
                QStringLiteral("INSERT INTO RECEIT (CODIGO, FICHA, DTREC, DTLAN, VAREC) VALUES (?, ?, ?, ?, ?)"),
                {qint64(f.ficha), qint64(f.ficha), QDate(2024, 3, 10), QDate(2024, 3, 10),
-                Decimal::parse(std::string(f.quantia))});
+                Decimal::deTexto(std::string(f.quantia))});
     }
     s.exec(2024, QStringLiteral("INSERT INTO RECORC_DEDUCOES (CODIGO, FICHA, CODRE_REF, EMPRESA) "
                                 "VALUES (1, 1, '9112.01.1.01', 1)"));
@@ -80,7 +80,7 @@ QString semGrupo(const QString &linha)
     static const QRegularExpression quantia(QStringLiteral("^-?\\d+\\.\\d+$"));
     for (QString &x : c)
         if (quantia.match(x).hasMatch())
-            x = QString::fromStdString(Decimal::parse(x.toStdString()).rescaled(2).toString());
+            x = QString::fromStdString(Decimal::deTexto(x.toStdString()).comCasas(2).emTexto());
     return c.join(QLatin1Char('|'));
 }
 

@@ -23,7 +23,7 @@ using test::v;
 
 namespace {
 
-Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }
+Decimal dec(const char *s) { return Decimal::deTexto(std::string_view(s)); }
 
 // The rows of a line statement, month key to value; "RE" null is left out.
 std::map<QString, Decimal> roda(db::Conexao &db, const db::Sql &s)

@@ -29,7 +29,7 @@ using test::v;
 
 namespace {
 
-Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }
+Decimal dec(const char *s) { return Decimal::deTexto(std::string_view(s)); }
 
 // An expected line: month columns (column, value), TOTAL and RNPROC.
 struct Meses {

@@ -436,7 +436,7 @@ TEST_F(Rgf1Listagem, CarriesTheDescriptiveColumns)
     };
     for (const auto &[coluna, valor] : colunas)
         EXPECT_EQ(r->texto(QLatin1String(coluna)).trimmed(), QString::fromUtf8(valor)) << coluna;
-    EXPECT_EQ(r->decimal(QStringLiteral("VADEM")), Decimal::parse(std::string_view("1000.00")));
+    EXPECT_EQ(r->decimal(QStringLiteral("VADEM")), Decimal::deTexto(std::string_view("1000.00")));
 
     // The allocation decides: made ordinary, commitment 3 is listed.
     db().executa(QStringLiteral("UPDATE DESDIS SET EXTRA = 'N' WHERE FICHA = 15"));

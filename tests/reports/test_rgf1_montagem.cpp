@@ -23,7 +23,7 @@ using test::LinhaEsperada;
 
 namespace {
 
-Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }
+Decimal dec(const char *s) { return Decimal::deTexto(std::string_view(s)); }
 
 ContextoMontagem contexto(int ano, Layout layout, const char *uf, const char *mes = "06")
 {
@@ -196,9 +196,9 @@ TEST(Rgf1Catalogo, RsCatalogueAndFormulasAreTheCourtsLayout)
             EXPECT_EQ(l.ANO, QString::number(ano));
             EXPECT_EQ(l.LAYOUT_STN, "N");
             for (int k = 1; k <= 12; ++k)
-                EXPECT_TRUE(l.mes(k).isZero());
-            EXPECT_TRUE(l.TOTAL.isZero());
-            EXPECT_TRUE(l.RNPROC.isZero());
+                EXPECT_TRUE(l.mes(k).zero());
+            EXPECT_TRUE(l.TOTAL.zero());
+            EXPECT_TRUE(l.RNPROC.zero());
             EXPECT_NE(l.FILTRO, "MES") << "the RS catalogue has no month-header row";
         }
     }
@@ -320,13 +320,13 @@ TEST(Rgf1Linhas, MonthHeaderRowGoesBackOverTheYearBoundary)
         ASSERT_EQ(linhas.size(), 1u);
         const LinhaRgf1 &l = linhas[0];
         for (int k = 1; k <= 12; ++k)
-            EXPECT_EQ(l.mes(k), Decimal::fromInt(c.esperado[k - 1])) << c.mes << " MES" << k;
+            EXPECT_EQ(l.mes(k), Decimal::deInteiro(c.esperado[k - 1])) << c.mes << " MES" << k;
         EXPECT_EQ(l.CODIGO, 0);
         EXPECT_EQ(l.DESCRICAO, "MESES");
         EXPECT_EQ(l.FILTRO, "MES");
         EXPECT_EQ(l.TIPO_ENTIDADE, "E");
-        EXPECT_TRUE(l.TOTAL.isZero());
-        EXPECT_TRUE(l.RNPROC.isZero());
+        EXPECT_TRUE(l.TOTAL.zero());
+        EXPECT_TRUE(l.RNPROC.zero());
     }
 }
 
@@ -390,7 +390,7 @@ TEST(Rgf1Linhas, SumFormulaCases)
     EXPECT_EQ(de(40).mes(1), dec("7.00"));
     EXPECT_EQ(de(50).mes(6), dec("3.00"));
     EXPECT_EQ(de(52).mes(2), dec("-4.00"));
-    EXPECT_TRUE(de(60).mes(12).isZero());
+    EXPECT_TRUE(de(60).mes(12).zero());
 }
 
 TEST(Rgf1Linhas, CodeOfTypedLines)

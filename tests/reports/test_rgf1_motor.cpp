@@ -26,7 +26,7 @@ using test::v;
 
 namespace {
 
-Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }
+Decimal dec(const char *s) { return Decimal::deTexto(std::string_view(s)); }
 
 Decimal total(const LinhasRgf1 &l, int codigo)
 {

@@ -119,12 +119,12 @@ TEST(Rgf1Nacional, FormulasOf2021SubtractTheTypedLine)
                                                     {9, "0.60"}, {10, "7.00"}, {12, "1.00"}, {13, "2.00"}, {14, "4.00"},
                                                     {15, "8.00"}, {25, "16.00"}};
     for (const auto &[c, v] : valores) {
-        de(c).mes(12) = Decimal::parse(std::string_view(v));
+        de(c).mes(12) = Decimal::deTexto(std::string_view(v));
         de(c).TOTAL = de(c).mes(12);
     }
-    de(3).RNPROC = Decimal::parse(std::string_view("9.00"));
+    de(3).RNPROC = Decimal::deTexto(std::string_view("9.00"));
     ModelosRgf1::SetSomaLinhas(ctx, linhas);
-    auto dec = [](const char *s) { return Decimal::parse(std::string_view(s)); };
+    auto dec = [](const char *s) { return Decimal::deTexto(std::string_view(s)); };
     EXPECT_EQ(de(2).TOTAL, dec("123.00"));
     EXPECT_EQ(de(6).TOTAL, dec("45.60"));
     EXPECT_EQ(de(1).TOTAL, dec("175.60"));

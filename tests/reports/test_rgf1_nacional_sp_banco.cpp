@@ -24,7 +24,7 @@ using test::v;
 
 namespace {
 
-Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }
+Decimal dec(const char *s) { return Decimal::deTexto(std::string_view(s)); }
 
 using Meses = std::map<QString, Decimal>;
 

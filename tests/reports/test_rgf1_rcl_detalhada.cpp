@@ -97,7 +97,7 @@ ApuracaoRgf1 despesaTotal(ApuracaoRgf1 a, const char *valor)
 {
     for (LinhaRgf1 &l : a.linhas)
         if (l.TIPO_RELATORIO == QLatin1String("DESPESA") && l.CODIGO == a.parametros.linhaDtp)
-            l.MESES.fill(Decimal::parse(std::string_view(valor)));
+            l.MESES.fill(Decimal::deTexto(std::string_view(valor)));
     return a;
 }
 
@@ -221,9 +221,9 @@ TEST_F(Nacional2021, MonthColumnsByRoleInEitherStoredOrder)
         EXPECT_EQ(d.limites.front().CODIGO, 17);
         EXPECT_EQ(d.limites.back().CODIGO, 24);
         ASSERT_TRUE(linha(d.limites, 22)->VALOR.has_value());
-        EXPECT_EQ(*linha(d.limites, 22)->VALOR, Decimal::parse(std::string_view("12000.00")));
+        EXPECT_EQ(*linha(d.limites, 22)->VALOR, Decimal::deTexto(std::string_view("12000.00")));
         // Nothing of it is kept with the run's rows.
-        EXPECT_TRUE(linha(apurada.linhas, 22)->mes(12).isZero());
+        EXPECT_TRUE(linha(apurada.linhas, 22)->mes(12).zero());
     }
     // Nothing stored by the tables: the revenue rows are the seven written here.
     EXPECT_EQ(base_.db().primeiro(db::Sql(QStringLiteral("SELECT COUNT(*) FROM ANEXO_RREO_03")))->inteiro(0), 7);
@@ -245,12 +245,12 @@ TEST_F(Nacional2021, ThousandsDivideTheRevenueLikeTheExpenditure)
     const ApuracaoRgf1 apurada = m.CALCULA_ANEXO_RGF1(false, true);
     ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado) << mensagens();
     const RclDetalhada d = MONTA_RCL_DETALHADA(m.contexto(), m.servicos(), apurada);
-    EXPECT_EQ(linha(d.limites, 17)->mes(12), Decimal::parse(std::string_view("20.20")));
-    EXPECT_EQ(linha(d.limites, 17)->mes(1), Decimal::parse(std::string_view("1.20"))); // 1.20075
-    EXPECT_EQ(linha(d.limites, 20)->mes(12), Decimal::parse(std::string_view("20.00")));
-    EXPECT_EQ(linha(d.limites, 22)->mes(12), Decimal::parse(std::string_view("12.00")));
+    EXPECT_EQ(linha(d.limites, 17)->mes(12), Decimal::deTexto(std::string_view("20.20")));
+    EXPECT_EQ(linha(d.limites, 17)->mes(1), Decimal::deTexto(std::string_view("1.20"))); // 1.20075
+    EXPECT_EQ(linha(d.limites, 20)->mes(12), Decimal::deTexto(std::string_view("20.00")));
+    EXPECT_EQ(linha(d.limites, 22)->mes(12), Decimal::deTexto(std::string_view("12.00")));
     ASSERT_TRUE(d.detalhe.has_value());
-    EXPECT_EQ(d.detalhe->mes(12), Decimal::parse(std::string_view("5.00")));
+    EXPECT_EQ(d.detalhe->mes(12), Decimal::deTexto(std::string_view("5.00")));
 }
 
 // A month whose revenue is not stored is computed and stored first by the
@@ -274,11 +274,11 @@ TEST_F(RclDetalhadaTeste, MissingRevenueIsComputedAndStoredFirst)
     const auto r = c.primeiro(db::Sql(QStringLiteral("SELECT MES3 FROM ANEXO_RREO_03 WHERE MES = '12' AND ANO = '2021' AND "
                                                   "LAYOUT_STN = 'S' AND CODIGO = 29")));
     ASSERT_TRUE(r.has_value());
-    EXPECT_EQ(r->decimal(0), Decimal::parse(std::string_view("20000.00")));
-    EXPECT_EQ(linha(d.limites, 17)->mes(3), Decimal::parse(std::string_view("20000.00")));
+    EXPECT_EQ(r->decimal(0), Decimal::deTexto(std::string_view("20000.00")));
+    EXPECT_EQ(linha(d.limites, 17)->mes(3), Decimal::deTexto(std::string_view("20000.00")));
     ASSERT_TRUE(d.detalhe.has_value());
     for (int k = 1; k <= 12; ++k)
-        EXPECT_EQ(d.detalhe->mes(k), k == 3 ? std::optional<Decimal>(Decimal::parse(std::string_view("5.00")))
+        EXPECT_EQ(d.detalhe->mes(k), k == 3 ? std::optional<Decimal>(Decimal::deTexto(std::string_view("5.00")))
                                             : std::nullopt)
             << k;
 }

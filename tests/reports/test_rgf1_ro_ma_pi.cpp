@@ -148,8 +148,8 @@ TEST(Rgf1RoMaPi, TypedLineEntersTheSumsOf2021Only)
         LinhasRgf1 linhas = ModelosRgf1::SetLinhasRelatorio(ctx);
         for (LinhaRgf1 &l : linhas) {
             if (l.FILTRO == QLatin1String("SQL") || l.FILTRO == QLatin1String("MANUAL")) {
-                l.mes(12) = Decimal::fromInt(l.CODIGO); // line k holds k
-                l.TOTAL = Decimal::fromInt(l.CODIGO);
+                l.mes(12) = Decimal::deInteiro(l.CODIGO); // line k holds k
+                l.TOTAL = Decimal::deInteiro(l.CODIGO);
             }
         }
         ModelosRgf1::SetSomaLinhas(ctx, linhas);
@@ -157,13 +157,13 @@ TEST(Rgf1RoMaPi, TypedLineEntersTheSumsOf2021Only)
             for (const LinhaRgf1 &l : linhas)
                 if (l.CODIGO == codigo)
                     return l.TOTAL;
-            return Decimal::fromInt(-1);
+            return Decimal::deInteiro(-1);
         };
         // I = 3+4+5 + 7+8+9 + 10 = 46; II = 12+..+18 = 105, plus 28 in 2021.
-        EXPECT_EQ(valor(1), Decimal::fromInt(46)) << ano;
-        EXPECT_EQ(valor(11), Decimal::fromInt(ano == 2021 ? 133 : 105)) << ano;
-        EXPECT_EQ(valor(19), Decimal::fromInt(ano == 2021 ? -87 : -59)) << ano;
-        EXPECT_EQ(valor(28), Decimal::fromInt(28)) << ano;
+        EXPECT_EQ(valor(1), Decimal::deInteiro(46)) << ano;
+        EXPECT_EQ(valor(11), Decimal::deInteiro(ano == 2021 ? 133 : 105)) << ano;
+        EXPECT_EQ(valor(19), Decimal::deInteiro(ano == 2021 ? -87 : -59)) << ano;
+        EXPECT_EQ(valor(28), Decimal::deInteiro(28)) << ano;
     }
 }
 

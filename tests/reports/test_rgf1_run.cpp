@@ -66,7 +66,7 @@ protected:
         db::Conexao db;
         db.abre(suite_.databasePath(2021));
         const auto r = db.primeiro(db::Sql(sql));
-        return r && !r->nulo(0) ? QString::fromStdString(r->decimal(0).rescaled(2).toString()) : QString();
+        return r && !r->nulo(0) ? QString::fromStdString(r->decimal(0).comCasas(2).emTexto()) : QString();
     }
     qint64 conta(const char *sql)
     {

@@ -35,7 +35,7 @@ using test::v;
 
 namespace {
 
-Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }
+Decimal dec(const char *s) { return Decimal::deTexto(std::string_view(s)); }
 
 const int F_EXTRA = 15; // the city hall's extra-budgetary allocation
 const int F_FONTE = 16; // the city hall's allocation of source 1.410

@@ -319,7 +319,7 @@ void municipio(db::Conexao &db, std::uint64_t semente, const Padroes &p, int emp
         anterior = e;
         insere(db, "DESPES",
                {{"PKEMP", n(pk)}, {"NEMPG", n(pk)}, {"EMPRESA", n(e.empresa)}, {"FICHA", n(e.ficha)},
-                {"DATAE", e.dia}, {"VADEM", Decimal::fromCents(1 + s.ate(100000))}, {"CATEC", valor(cabe(e.catec, 20))},
+                {"DATAE", e.dia}, {"VADEM", Decimal::deCentavos(1 + s.ate(100000))}, {"CATEC", valor(cabe(e.catec, 20))},
                 {"CATEC_ANT", valor(cabe(e.catecAnt, 20))}, {"CATEC_STN", valor(cabe(e.catecStn, 20))},
                 {"SUBDESDOBRO", valor(cabe(e.sub, 10))}, {"FONTE_STN", valor(cabe(e.fonte, 20))},
                 {"CODLO_ANT", valor(cabe(e.codloAnt, 10))}, {"DT_APURACAO", e.apuracao}});
@@ -327,10 +327,10 @@ void municipio(db::Conexao &db, std::uint64_t semente, const Padroes &p, int emp
         for (const QDate &dia : e.liquidacoes) {
             // Reversals and annulled parts too.
             const int c = (s.chance(10) ? -1 : 1) * (1 + s.ate(50000));
-            db::Valor anulado = s.chance(10) ? db::Valor(Decimal::fromCents(s.ate(1000)))
-                                             : (s.chance(5) ? nulo : db::Valor(Decimal::fromInt(0)));
+            db::Valor anulado = s.chance(10) ? db::Valor(Decimal::deCentavos(s.ate(1000)))
+                                             : (s.chance(5) ? nulo : db::Valor(Decimal::deInteiro(0)));
             insere(db, "DESSUB", {{"PKEMP", n(pk)}, {"NUMSUB", n(++numsub)}, {"DATAE", dia},
-                                  {"VALOR", Decimal::fromCents(c)}, {"VALOR_ANULADO", anulado}});
+                                  {"VALOR", Decimal::deCentavos(c)}, {"VALOR_ANULADO", anulado}});
         }
     }
     tx.confirma();

@@ -32,7 +32,7 @@ using test::t;
 
 namespace {
 
-Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }
+Decimal dec(const char *s) { return Decimal::deTexto(std::string_view(s)); }
 
 TEST(TextosTrajetoria, PercentagesInTheirShortestFormWithAComma)
 {

@@ -114,7 +114,7 @@ TEST(EscolhaTrajetoria, CaptionsOfEachTable)
     };
     for (const Caso &c : casos) {
         const PrimeiraTrajetoria p{c.quad, c.ano, QString::fromLatin1(c.prazo)};
-        const RotulosTrajetoria r = RotulosDaTrajetoria(c.tabela, p, Decimal::parse(std::string_view(c.limite)),
+        const RotulosTrajetoria r = RotulosDaTrajetoria(c.tabela, p, Decimal::deTexto(std::string_view(c.limite)),
                                                         c.semestral ? sem : quad, c.semestral);
         QStringList partes;
         if (!r.limite.isEmpty())
@@ -399,8 +399,8 @@ TEST(TrajetoriaGerada, TheExecutivesExcessIsKeptAndPrintedInEachStatesCatalogue)
         const LinhaRgf1 *despesa = linhaDe(primeiroApurada.linhas, c.despesa);
         ASSERT_NE(despesa, nullptr);
         const Decimal dtp = despesa->TOTAL + despesa->RNPROC;
-        ASSERT_GT(dtp, Decimal::fromInt(1000)) << "the generated executive has personnel expenditure";
-        Decimal rcl = (dtp * Decimal::fromInt(100)).divided(Decimal::fromInt(60), 2, Arredondamento::MetadeLongeDoZero);
+        ASSERT_GT(dtp, Decimal::deInteiro(1000)) << "the generated executive has personnel expenditure";
+        Decimal rcl = (dtp * Decimal::deInteiro(100)).dividido(Decimal::deInteiro(60), 2, Arredondamento::MetadeLongeDoZero);
         for (int e : c.emendas) {
             const LinhaRgf1 *l = linhaDe(primeiroApurada.linhas, e);
             ASSERT_NE(l, nullptr) << e;
@@ -424,7 +424,7 @@ TEST(TrajetoriaGerada, TheExecutivesExcessIsKeptAndPrintedInEachStatesCatalogue)
         EXPECT_EQ(impressoes, 1);
         const LinhaRgf1 *participacao = linhaDe(apurada.linhas, c.dtp);
         ASSERT_NE(participacao, nullptr);
-        EXPECT_EQ(participacao->PERC1, std::optional<Decimal>(Decimal::fromInt(60)));
+        EXPECT_EQ(participacao->PERC1, std::optional<Decimal>(Decimal::deInteiro(60)));
 
         const QString y = QString::number(c.ano);
         const auto r = atual.consulta(db::Sql(QStringLiteral("SELECT QUAD, ENTIDADE, LAYOUT_STN, PRAZO, DTP_E, DTP_M, EXED, "

@@ -31,9 +31,9 @@ QStringList linhas(db::Conexao &db, const db::Sql &sql, const std::vector<const 
             const QString texto = row.texto(QString::fromLatin1(nome)).trimmed();
             static const QRegularExpression numero(QStringLiteral("^-?\\d+\\.\\d+$"));
             if (std::holds_alternative<Decimal>(v))
-                c << QString::fromStdString(std::get<Decimal>(v).rescaled(2).toString());
+                c << QString::fromStdString(std::get<Decimal>(v).comCasas(2).emTexto());
             else if (numero.match(texto).hasMatch())
-                c << QString::fromStdString(Decimal::parse(texto).rescaled(2).toString());
+                c << QString::fromStdString(Decimal::deTexto(texto).comCasas(2).emTexto());
             else
                 c << texto;
         }
@@ -45,7 +45,7 @@ QStringList linhas(db::Conexao &db, const db::Sql &sql, const std::vector<const 
 QString valor(db::Conexao &db, const db::Sql &sql)
 {
     const auto r = db.primeiro(sql);
-    return r && !r->nulo(0) ? QString::fromStdString(r->decimal(0).rescaled(2).toString()) : QStringLiteral("null");
+    return r && !r->nulo(0) ? QString::fromStdString(r->decimal(0).comCasas(2).emTexto()) : QStringLiteral("null");
 }
 
 TEST(FiltrosRelatorios, EntityConditionBindsTheCode)

@@ -19,7 +19,7 @@ namespace qorva::test {
 using Colunas = std::vector<std::pair<const char *, db::Valor>>;
 
 inline db::Valor d(int y, int m, int dd) { return QDate(y, m, dd); }
-inline db::Valor v(const char *decimal) { return Decimal::parse(std::string_view(decimal)); }
+inline db::Valor v(const char *decimal) { return Decimal::deTexto(std::string_view(decimal)); }
 inline db::Valor t(const char *s) { return QString::fromUtf8(s); }
 inline db::Valor t(const QString &s) { return s; }
 inline db::Valor n(qint64 i) { return i; }

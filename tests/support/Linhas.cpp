@@ -16,7 +16,7 @@ QStringList dump(db::Conexao &db, const QString &sql)
             if (std::holds_alternative<db::Nulo>(x))
                 v << QStringLiteral("<null>");
             else if (const auto *d = std::get_if<Decimal>(&x))
-                v << QString::fromStdString(d->rescaled(2).toString());
+                v << QString::fromStdString(d->comCasas(2).emTexto());
             else if (const auto *f = std::get_if<double>(&x))
                 v << QString::number(*f, 'f', 2);
             else if (const auto *n = std::get_if<qint64>(&x))

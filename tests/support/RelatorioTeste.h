@@ -15,7 +15,7 @@
 
 namespace qorva::teste {
 
-inline Decimal dec(const char *v) { return Decimal::parse(std::string_view(v)); }
+inline Decimal dec(const char *v) { return Decimal::deTexto(std::string_view(v)); }
 
 inline QByteArray logoPng()
 {

@@ -54,7 +54,7 @@ void SuiteFolder::writeIni(const QString &extraLines)
                                   "Diretorio_Servidor=%3\r\n")
                        .arg(o_.year)
                        .arg(o_.servidor, folder());
-    f.write(toWin1252(text + extraLines));
+    f.write(paraWin1252(text + extraLines));
 }
 
 void SuiteFolder::exec(int year, const QString &sql, const db::Valores &params)

@@ -157,7 +157,7 @@ void abreNoEditor(const QString &arquivo,
 {
     if (arquivo.isEmpty())
         return;
-    const ArquivoIni kvol = ArquivoIni::carrega(findFileNoCase(pastaDoPrograma(), QStringLiteral("KVOL.INI")));
+    const ArquivoIni kvol = ArquivoIni::carrega(achaArquivoSemCaixa(pastaDoPrograma(), QStringLiteral("KVOL.INI")));
     const QString editor = kvol.valor(QStringLiteral("QORVA"), QStringLiteral("BLOCO_NOTAS")).trimmed();
     if (!editor.isEmpty() && QFileInfo::exists(editor)) {
         if (executa)

@@ -122,7 +122,7 @@ QString pastaInicial(const QString &campo)
     if (texto.isEmpty())
         return {};
     // The suite writes folders as Windows would: their case may differ here.
-    QString pasta = QDir::cleanPath(findPathNoCase(QDir(texto).absolutePath()));
+    QString pasta = QDir::cleanPath(achaCaminhoSemCaixa(QDir(texto).absolutePath()));
     while (!pasta.isEmpty()) {
         if (QFileInfo(pasta).isDir())
             return pasta;

@@ -7,7 +7,7 @@ namespace qorva {
 
 QString ValorContabil(const Decimal &valor)
 {
-    QString t = valor.format(2, QLatin1Char(','));
+    QString t = valor.formata(2, QLatin1Char(','));
     const bool negativo = t.startsWith(QLatin1Char('-'));
     if (negativo)
         t.remove(0, 1);

@@ -221,8 +221,8 @@ void TFrmPrincipalRS::FormCreate()
 void TFrmPrincipalRS::FormShow()
 {
     const QString folder = pastaDoPrograma();
-    const QString exe2016 = findFileNoCase(folder, QStringLiteral("qorva2016.exe"));
-    const QString exe2019 = findFileNoCase(folder, QStringLiteral("qorva2019.exe"));
+    const QString exe2016 = achaArquivoSemCaixa(folder, QStringLiteral("qorva2016.exe"));
+    const QString exe2019 = achaArquivoSemCaixa(folder, QStringLiteral("qorva2019.exe"));
     if (QFileInfo::exists(exe2016) && QFileInfo::exists(exe2019))
         setWindowTitle(QStringLiteral("KVOL 8.0 - MODULO QORVA - Atualizado dia ") +
                        QFileInfo(exe2019).lastModified().toString(QStringLiteral("dd/MM/yyyy")) +

@@ -69,11 +69,11 @@ TEvNumEdit *campoValor(QWidget *pai, const QString &nome, int casas)
     return e;
 }
 
-double paraDouble(const Decimal &v) { return QString::fromStdString(v.toString()).toDouble(); }
+double paraDouble(const Decimal &v) { return QString::fromStdString(v.emTexto()).toDouble(); }
 
 Decimal deDouble(double v, int casas)
 {
-    return Decimal::parse(QString::number(v, 'f', casas).toStdString());
+    return Decimal::deTexto(QString::number(v, 'f', casas).toStdString());
 }
 
 } // namespace

@@ -161,7 +161,7 @@ Relatorio RelatorioOperCredito(const AnexoOperCredito &a)
     if (a.receita.empty()) {
         // A year without credit operations still shows its zero total.
         Grupo vazio;
-        vazio.rodape = total(3, 1, rotuloI, Decimal::fromInt(0));
+        vazio.rodape = total(3, 1, rotuloI, Decimal::deInteiro(0));
         receita.grupos.push_back(vazio);
     }
     if (doisGrupos)

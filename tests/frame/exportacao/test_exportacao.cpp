@@ -213,7 +213,7 @@ TEST(ArquivoTexto, WritesOnlyPrintableWindows1252)
         {
             ArquivoTexto a(caminho);
             // Text read from the database is decoded from its Windows-1252 bytes.
-            a.escreveLinha(fromWin1252(c.em));
+            a.escreveLinha(deWin1252(c.em));
             // A line built as bytes passes the same filter.
             a.escreveLinha(QByteArrayView(c.em.data(), qsizetype(c.em.size())));
             a.fecha();

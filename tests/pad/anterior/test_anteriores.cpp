@@ -50,7 +50,7 @@ QByteArray arquivo(const QStringList &registros, const QString &cab = cabecalho(
     l += registros;
     if (finalizador)
         l << QStringLiteral("FINALIZADOR") + esq(QString::number(registros.size()), 10);
-    return toWin1252(l.join(QStringLiteral("\r\n")));
+    return paraWin1252(l.join(QStringLiteral("\r\n")));
 }
 
 // BAL_REC record of 247 characters: code, unit, budgeted, realised, resource,
@@ -157,7 +157,7 @@ protected:
 
     QString conteudo(const QString &nome) const
     {
-        return fromWin1252(test::leArquivo(QDir(saida.path()).filePath(nome)));
+        return deWin1252(test::leArquivo(QDir(saida.path()).filePath(nome)));
     }
     // The run of these items; the outcome.
     Desfecho roda(const QStringList &itens, const ContextoPAD &c)

@@ -40,7 +40,7 @@ QByteArray arquivo(const QStringList &registros, const QString &cab = cabecalho(
     QStringList l{cab};
     l += registros;
     l << QStringLiteral("FINALIZADOR") + QString::number(registros.size()).rightJustified(10, QLatin1Char('0'));
-    return toWin1252(l.join(QStringLiteral("\r\n")));
+    return paraWin1252(l.join(QStringLiteral("\r\n")));
 }
 
 // A valid file of each kind, named as last year's run wrote it.

@@ -52,7 +52,7 @@ TEST(BvmovantCli, ExportsThisYearsFileAndBuildsFromTrialBalances)
     {
         QFile f(arquivo);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QStringList l = fromWin1252(f.readAll()).split(QStringLiteral("\r\n"));
+        const QStringList l = deWin1252(f.readAll()).split(QStringLiteral("\r\n"));
         ASSERT_EQ(l.size(), 3);
         EXPECT_EQ(l[1], QStringLiteral("000000011111010200000201") + QString(26, QLatin1Char('0')) +
                             QStringLiteral("0000000001234") + QString(117, QLatin1Char('0')));
@@ -69,7 +69,7 @@ TEST(BvmovantCli, ExportsThisYearsFileAndBuildsFromTrialBalances)
         const QString linha = QStringLiteral("000000011111010200000201") + QString(26, QLatin1Char('0')) +
                               QString::number(100 * m).rightJustified(13, QLatin1Char('0')) +
                               QString(13, QLatin1Char('0'));
-        f.write(toWin1252(cab + QStringLiteral("\r\n") + linha + QStringLiteral("\r\nFINALIZADOR0000000001")));
+        f.write(paraWin1252(cab + QStringLiteral("\r\n") + linha + QStringLiteral("\r\nFINALIZADOR0000000001")));
         args << caminho;
     }
     s = roda(args);

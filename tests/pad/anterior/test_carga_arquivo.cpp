@@ -47,7 +47,7 @@ QByteArray arquivo(const QStringList &registros, const QString &cab = cabecalho(
     QStringList l{cab};
     l += registros;
     l << QStringLiteral("FINALIZADOR") + esq(QString::number(registros.size()), 10);
-    return toWin1252(l.join(QStringLiteral("\r\n")));
+    return paraWin1252(l.join(QStringLiteral("\r\n")));
 }
 
 // BAL_REC record: code, unit, budgeted, realised, resource, description,
@@ -324,9 +324,9 @@ TEST_F(Carga, EachRefusalHasItsMessageAndLeavesTheTableAsItWas)
              "CNPJ da empresa selecionada : " + kCnpj + CR + "Verifique o arquivo : " + caminho + CR + CR +
              "pois o mesmo não pertence ao ano correspondente" + CR + CR + "Ano do arquivo : " + CR +
              "Ano correto : 2023"},
-        {"no trailer", toWin1252(cabecalho() + "\r\n" + bom1 + "\r\n" + bom2), incompleto},
+        {"no trailer", paraWin1252(cabecalho() + "\r\n" + bom1 + "\r\n" + bom2), incompleto},
         {"trailer count disagrees",
-         toWin1252(cabecalho() + "\r\n" + bom1 + "\r\n" + bom2 + "\r\nFINALIZADOR0000000003"), incompleto},
+         paraWin1252(cabecalho() + "\r\n" + bom1 + "\r\n" + bom2 + "\r\nFINALIZADOR0000000003"), incompleto},
         {"short line", arquivo({bom1, bom2.left(179)}),
          erro + "Arquivo : " + caminho + ", linha 3 com 179 caracteres; o layout exige 180."},
         {"amount with a letter", arquivo({bom1, comLetra}),

@@ -54,7 +54,7 @@ QByteArray arquivo(const QStringList &registros, const QString &cab = cabecalho(
     QStringList l{cab};
     l += registros;
     l << QStringLiteral("FINALIZADOR") + esq(QString::number(registros.size()), 10);
-    return toWin1252(l.join(QStringLiteral("\r\n")));
+    return paraWin1252(l.join(QStringLiteral("\r\n")));
 }
 
 struct Linha {
@@ -118,7 +118,7 @@ protected:
     QTemporaryDir pasta;
 };
 
-Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }
+Decimal dec(const char *s) { return Decimal::deTexto(std::string_view(s)); }
 
 } // namespace
 
@@ -338,7 +338,7 @@ TEST_F(Construcao, EveryRefusalLeavesTheTableAsItWas)
         {"byte de controle", arquivo({balVer("1111102", "0201", 500, 0)}, cabecalho(kCnpj, "2023")) + '\x1A',
          erro + QStringLiteral("Arquivo : ") + quinto +
              QStringLiteral(", linha 3, coluna 22: caractere não permitido (código 0x1A")},
-        {"sem finalizador", toWin1252(cabecalho(kCnpj, "2023") + QStringLiteral("\r\n") +
+        {"sem finalizador", paraWin1252(cabecalho(kCnpj, "2023") + QStringLiteral("\r\n") +
                                       balVer("1111102", "0201", 500, 0)),
          erro + QStringLiteral("Arquivo : ") + quinto + QStringLiteral(", incompleto")},
         {"linha curta", arquivo({balVer("1111102", "0201", 500, 0).left(70)}, cabecalho(kCnpj, "2023")),

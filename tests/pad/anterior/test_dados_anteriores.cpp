@@ -228,8 +228,8 @@ TEST(LeValorPAD, ExactCentsWithALeadingMinusAndNothingElse)
     for (const Caso &c : casos) {
         const QString campo = QString::fromLatin1(c.campo);
         if (*c.valor) {
-            EXPECT_EQ(LeValorPAD(campo), Decimal::parse(std::string_view(c.valor))) << c.campo;
-            EXPECT_EQ(LeValorPAD(campo).scale(), 2) << c.campo;
+            EXPECT_EQ(LeValorPAD(campo), Decimal::deTexto(std::string_view(c.valor))) << c.campo;
+            EXPECT_EQ(LeValorPAD(campo).casas(), 2) << c.campo;
         } else {
             EXPECT_THROW(LeValorPAD(campo), std::invalid_argument) << c.campo;
         }

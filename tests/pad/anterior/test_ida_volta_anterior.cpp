@@ -34,10 +34,10 @@ QByteArray le(const QString &caminho)
 // The first record of a file given the complement at its columns.
 void complemento(const QString &caminho, int coluna)
 {
-    QString texto = fromWin1252(le(caminho));
+    QString texto = deWin1252(le(caminho));
     const int inicio = static_cast<int>(texto.indexOf(QStringLiteral("\r\n"))) + 2;
     texto.replace(inicio + coluna - 1, 4, QStringLiteral("0012"));
-    test::escreveArquivo(caminho, toWin1252(texto));
+    test::escreveArquivo(caminho, paraWin1252(texto));
 }
 
 } // namespace

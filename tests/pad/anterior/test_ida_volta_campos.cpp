@@ -33,7 +33,7 @@ using exportacao::TipoEscopo;
 
 namespace {
 
-Decimal d(const char *texto) { return Decimal::parse(std::string_view(texto)); }
+Decimal d(const char *texto) { return Decimal::deTexto(std::string_view(texto)); }
 
 const QString kCnpj = QStringLiteral("87612826000190");
 
@@ -44,7 +44,7 @@ QByteArray arquivo(const QStringList &registros)
                   QStringLiteral("PREFEITURA MUNICIPAL DE TESTE").leftJustified(80)};
     l += registros;
     l << QStringLiteral("FINALIZADOR") + QString::number(registros.size()).rightJustified(10, QLatin1Char('0'));
-    return toWin1252(l.join(QStringLiteral("\r\n")));
+    return paraWin1252(l.join(QStringLiteral("\r\n")));
 }
 
 // Longer than any name field, with letters of Windows-1252 beyond ASCII.
@@ -115,15 +115,15 @@ TEST_F(IdaVolta, FilesLoadedIntoTheTablesGiveBackWhatTheirWritersWrote)
     mensal.COMPLEMENTO_RECURSO_VINCULADO = QStringLiteral("0033");
     QStringList meses;
     for (int m = 1; m <= 12; ++m) {
-        mensal.REALIZADA[std::size_t(m - 1)] = Decimal::fromCents(m % 3 ? m * 101 : -m * 101);
-        meses << QString::fromStdString(mensal.REALIZADA[std::size_t(m - 1)].toString());
+        mensal.REALIZADA[std::size_t(m - 1)] = Decimal::deCentavos(m % 3 ? m * 101 : -m * 101);
+        meses << QString::fromStdString(mensal.REALIZADA[std::size_t(m - 1)].emTexto());
     }
 
     std::array<Decimal, 12> bimestres;
     QStringList movimento;
     for (int b = 0; b < 12; ++b) {
-        bimestres[std::size_t(b)] = b == 3 ? d("-9999999999.99") : Decimal::fromCents(b * 1001);
-        movimento << QString::fromStdString(bimestres[std::size_t(b)].toString());
+        bimestres[std::size_t(b)] = b == 3 ? d("-9999999999.99") : Decimal::deCentavos(b * 1001);
+        movimento << QString::fromStdString(bimestres[std::size_t(b)].emTexto());
     }
 
     struct Caso {

@@ -49,7 +49,7 @@ TEST(PadAnteriorCli, CountsLoadsAndFailures)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         const QString cab = QStringLiteral("87612826000190010120233112202331122023") +
                             QStringLiteral("PREFEITURA").leftJustified(80);
-        f.write(toWin1252(cab + "\r\n202301" + QStringLiteral("GABINETE").leftJustified(80) + "\r\n202302" +
+        f.write(paraWin1252(cab + "\r\n202301" + QStringLiteral("GABINETE").leftJustified(80) + "\r\n202302" +
                           QStringLiteral("OBRAS").leftJustified(80) + "\r\nFINALIZADOR0000000002"));
     }
     s = roda({"--home", home, "--entity", "1", "--load", "ORGAO.TXT", "--prev", prev.path()});
@@ -116,7 +116,7 @@ TEST(PadAnteriorCli, CodeTablesPrintEachFileAndTheSevenCounts)
                       QStringLiteral("PREFEITURA").leftJustified(80)};
         l += registros;
         l << QStringLiteral("FINALIZADOR") + QString::number(registros.size()).rightJustified(10, '0');
-        f.write(toWin1252(l.join(QStringLiteral("\r\n"))));
+        f.write(paraWin1252(l.join(QStringLiteral("\r\n"))));
     };
     grava("ORGAO.TXT", "87612826000190",
           {"202301" + QStringLiteral("GABINETE").leftJustified(80),
@@ -160,7 +160,7 @@ TEST(PadAnteriorCli, ImportPrintsTheResultAndTheFiveCounts)
         const QString linha = QStringLiteral("1111101").rightJustified(20, '0') + "0101" + QString(26, '0') +
                               "0000000001000" + QString(39, '0') + QStringLiteral("CAIXA").leftJustified(148) +
                               "A07 SPF00400000";
-        f.write(toWin1252(cab + "\r\n" + linha + "\r\nFINALIZADOR0000000001"));
+        f.write(paraWin1252(cab + "\r\n" + linha + "\r\nFINALIZADOR0000000001"));
     }
     Saida s = roda({"--home", home, "--entity", "1", "--import", "BVER_ANT", "--prev", prev.path()});
     EXPECT_EQ(s.codigo, 0) << s.err.toStdString();

@@ -339,7 +339,7 @@ TEST(Grades, AmountsReadAsAnAccountantWritesThem)
         {"123456789012.34", "123.456.789.012,34"}, {"100000", "100.000,00"},
     };
     for (const auto &c : casos)
-        EXPECT_EQ(ValorContabil(Decimal::parse(std::string(c.valor))).toStdString(), c.texto) << c.valor;
+        EXPECT_EQ(ValorContabil(Decimal::deTexto(std::string(c.valor))).toStdString(), c.texto) << c.valor;
 }
 
 TEST_F(FrameUi, CaptionsAreWidenedToShowWholeAndWiderColumnsKept)

@@ -39,7 +39,7 @@ void gravaBVER_ENC(const QString &pasta, const QString &cnpj)
     l << QStringLiteral("FINALIZADOR0000000002");
     QFile f(pasta + QStringLiteral("/BVER_ENC.TXT"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(toWin1252(l.join(QStringLiteral("\r\n"))));
+    f.write(paraWin1252(l.join(QStringLiteral("\r\n"))));
 }
 
 // Records the messages, and gives the window under each box the activation

@@ -49,7 +49,7 @@ void gravaArquivos(const QString &pasta)
         QStringList l{cab};
         l += registros;
         l << QStringLiteral("FINALIZADOR") + QString::number(registros.size()).rightJustified(10, QLatin1Char('0'));
-        f.write(toWin1252(l.join(QStringLiteral("\r\n"))));
+        f.write(paraWin1252(l.join(QStringLiteral("\r\n"))));
     }
 }
 

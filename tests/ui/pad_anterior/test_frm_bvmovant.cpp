@@ -76,7 +76,7 @@ protected:
         const QString caminho = pasta.filePath(nome);
         QFile f(caminho);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(toWin1252(cabecalho(ano_ - 1) + QStringLiteral("\r\n") + balVer(debito) +
+        f.write(paraWin1252(cabecalho(ano_ - 1) + QStringLiteral("\r\n") + balVer(debito) +
                           QStringLiteral("\r\nFINALIZADOR0000000001")));
         return caminho;
     }
@@ -250,9 +250,9 @@ TEST_F(JanelaBVMOVANT, ValidarThenCriarBuildsTheTable)
     const auto r = db.primeiro(QStringLiteral("SELECT MOVDEBPRIBIM, MOVDEBSEGBIM, MOVDEBSEXBIM FROM QORVA_BVMOVANT "
                                            "WHERE TIPO = 'E' AND CODENTGRP = 1"));
     ASSERT_TRUE(r);
-    EXPECT_EQ(r->decimal(0), Decimal::fromCents(200));
-    EXPECT_EQ(r->decimal(1), Decimal::fromCents(200));
-    EXPECT_EQ(r->decimal(2), Decimal::fromCents(200));
+    EXPECT_EQ(r->decimal(0), Decimal::deCentavos(200));
+    EXPECT_EQ(r->decimal(1), Decimal::deCentavos(200));
+    EXPECT_EQ(r->decimal(2), Decimal::deCentavos(200));
 
     // Any change asks for a new validation.
     escolhe(*w, 3, arquivo(QStringLiteral("M3b.TXT")));
@@ -263,7 +263,7 @@ TEST_F(JanelaBVMOVANT, ValidarThenCriarBuildsTheTable)
     QFile::remove(pasta.filePath(QStringLiteral("M3b.TXT")));
     QFile f(pasta.filePath(QStringLiteral("M3b.TXT")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(toWin1252(cabecalho(2010) + QStringLiteral("\r\nFINALIZADOR0000000000")));
+    f.write(paraWin1252(cabecalho(2010) + QStringLiteral("\r\nFINALIZADOR0000000000")));
     f.close();
     w->BtnValidarClick();
     w->BtnCriarClick();
