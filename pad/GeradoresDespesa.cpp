@@ -391,21 +391,21 @@ const EmpenhosAgrupados &EmpenhosDaExecucao(const ContextoPAD &ctx, ServicosPAD 
                                              [&] { return empenhosAgrupados(ctx, exp, false); });
 }
 
-void BAL_DESP(const ContextoPAD &ctx, ServicosPAD &exp)
-{
-    ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("BAL_DESP.txt"), QStringLiteral("1.6. BALANCETE DA DESPESA "));
+namespace {
 
-    QHash<QString, MovimentosDotacao> movimentos;
-    // The scope's budget lines: the key without its complement, their own
-    // complement, whether they take the year's execution, and the key's
-    // columns and allotment their records are made of.
-    struct Ficha {
-        QString chave;
-        std::optional<QString> FONRO;
-        bool ordinaria = false;
-        std::array<TextoOrdenado, K_COMPLEMENTO> colunas;
-        Decimal DOTAC;
-    };
+// The scope's budget lines: the key without its complement, their own
+// complement, whether they take the year's execution, and the key's
+// columns and allotment their records are made of.
+struct Ficha {
+    QString chave;
+    std::optional<QString> FONRO;
+    bool ordinaria = false;
+    std::array<TextoOrdenado, K_COMPLEMENTO> colunas;
+    Decimal DOTAC;
+};
+
+QHash<qint64, Ficha> fichasDoEscopo(const ContextoPAD &ctx, ServicosPAD &exp)
+{
     QHash<qint64, Ficha> fichas;
     exp.db().percorre(consultaFichas(ctx), [&](const db::LinhaTipada &r) {
         Ficha f;
@@ -419,6 +419,17 @@ void BAL_DESP(const ContextoPAD &ctx, ServicosPAD &exp)
         f.DOTAC = r.decimal(2 + kColunasChave);
         fichas.insert(r.inteiro(0), std::move(f));
     });
+    return fichas;
+}
+
+} // namespace
+
+void BAL_DESP(const ContextoPAD &ctx, ServicosPAD &exp)
+{
+    ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("BAL_DESP.txt"), QStringLiteral("1.6. BALANCETE DA DESPESA "));
+
+    QHash<QString, MovimentosDotacao> movimentos;
+    const QHash<qint64, Ficha> fichas = fichasDoEscopo(ctx, exp);
     // Summed by budget line and the commitment's own complement, then
     // gathered under the key with the complement the commitment carries, or
     // else its budget line's.
