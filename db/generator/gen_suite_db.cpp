@@ -26,7 +26,7 @@ int usage(const QString &problem)
     if (!problem.isEmpty())
         printErr(problem);
     printErr(QStringLiteral("Uso: gen_suite_db --size tiny|demo|large --year AAAA --out PASTA [--force] "
-                                     "[--scale K] [--procurement-scale K] [--uf SP|RO|GO|PI|MA|RS]\n"
+                                     "[--scale K] [--procurement-scale K] [--uf SP|RO|GO|PI|MA|RS] [--tempos]\n"
                             "     gen_suite_db --complete PASTA"));
     return 2;
 }
@@ -62,7 +62,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     qorva::datagen::Options opt;
-    bool haveSize = false, haveYear = false;
+    bool haveSize = false, haveYear = false, tempos = false;
     const bool completar = args.value(0) == QLatin1String("--complete");
     if (completar && (args.size() != 2 || args[1].isEmpty()))
         return usage(QStringLiteral("Informe a pasta: --complete PASTA."));
@@ -106,6 +106,8 @@ int main(int argc, char **argv)
             opt.uf = *uf;
         } else if (a == QLatin1String("--force")) {
             opt.force = true;
+        } else if (a == QLatin1String("--tempos")) {
+            tempos = true;
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             return usage(QString());
         } else {
@@ -120,20 +122,21 @@ int main(int argc, char **argv)
         QElapsedTimer t;
         t.start();
         // A line per step as it ends, with the time since the start: the
-        // demo takes minutes and must not look hung. The step's own time, in
-        // milliseconds, goes to stderr: what the factor's cost is measured by;
-        // the processor's time beside it, which a busy machine does not
-        // stretch (the embedded engine runs in this process).
+        // demo takes minutes and must not look hung. With --tempos the
+        // step's own time, in milliseconds, goes to stderr: what the factor's
+        // cost is measured by; the processor's time beside it, which a busy
+        // machine does not stretch (the embedded engine runs in this process).
         qint64 fimAnterior = 0;
         std::clock_t cpuAnterior = std::clock();
-        opt.progresso = [&t, &fimAnterior, &cpuAnterior](const QString &linha) {
+        opt.progresso = [&t, &fimAnterior, &cpuAnterior, tempos](const QString &linha) {
             const qint64 agora = t.elapsed();
             const std::clock_t cpu = std::clock();
             std::printf("[%4lld s] %s\n", static_cast<long long>(agora / 1000), linha.toLocal8Bit().constData());
             std::fflush(stdout);
-            std::fprintf(stderr, "[etapa %8lld ms, cpu %8lld ms] %s\n", static_cast<long long>(agora - fimAnterior),
-                         static_cast<long long>((cpu - cpuAnterior) * 1000 / CLOCKS_PER_SEC),
-                         linha.toLocal8Bit().constData());
+            if (tempos)
+                std::fprintf(stderr, "[etapa %8lld ms, cpu %8lld ms] %s\n", static_cast<long long>(agora - fimAnterior),
+                             static_cast<long long>((cpu - cpuAnterior) * 1000 / CLOCKS_PER_SEC),
+                             linha.toLocal8Bit().constData());
             fimAnterior = agora;
             cpuAnterior = cpu;
         };
