@@ -21,6 +21,7 @@
 #include "MontaAnexoRgf1.h"
 #include "ModelosRgf1.h"
 #include "TextoRelatorio.h"
+#include "TrajetoriaRgf1.h"
 
 #include <QGuiApplication>
 #include <QStringList>
@@ -346,7 +347,7 @@ int main(int argc, char **argv)
             if (imprimir)
                 return impresso ? 0 : 1; // a refusal or a failure was shown
             if (trajetoria) {
-                motor.MONTA_TRAJETORIA(apuracao);
+                rgf1::MontaTrajetoria(motor.contexto(), motor.servicos(), apuracao);
                 imprimeTrajetoria(dm.Conexao());
                 return 0;
             }

@@ -97,14 +97,19 @@ TDM_RGF_ANEXO1::TDM_RGF_ANEXO1(db::Conexao &conexao, rcl::ConexaoAnterior conexa
 {
 }
 
+TDM_RGF_ANEXO1::TDM_RGF_ANEXO1(ServicosRgf1 servicos, const PedidoRgf1 &pedido)
+    : TDM_RGF_ANEXO1(servicos, pedido, valida(servicos.conexao, pedido))
+{
+}
+
 TDM_RGF_ANEXO1::TDM_RGF_ANEXO1(ServicosRgf1 servicos, const PedidoRgf1 &pedido,
                                Recusavel<ContextoRgf1> validado)
     : pedido_(comUnidadeAparada(pedido)), validado_(std::move(validado)), mes_(rcl::MesTexto(pedido.mes)),
       layout_(rcl::LetraLayout(pedido.layout)), filtro_(LetraFiltro(pedido.filtro)),
       forcaMesReferencia_(pedido.filtroMesReferencia), conexao_(servicos.conexao),
-      conexaoAnt_(std::move(servicos.anterior)), conexaoPcasp_(std::move(servicos.definicoes)), dmSTN_(conexao_)
+      conexaoAnt_(std::move(servicos.anterior)), conexaoPcasp_(std::move(servicos.definicoes)),
+      hoje_(std::move(servicos.hoje)), dmSTN_(conexao_)
 {
-    hoje = std::move(servicos.hoje);
     if (validado_.aceito()) {
         const ContextoRgf1 &ctx = validado_.valor();
         ano_ = ctx.ano();
@@ -126,7 +131,7 @@ TDM_RGF_ANEXO1::~TDM_RGF_ANEXO1() = default;
 
 rcl::Layout TDM_RGF_ANEXO1::layoutRcl() const { return modelo_ ? modelo_->layoutRcl : pedido_.layout; }
 
-ServicosRgf1 TDM_RGF_ANEXO1::servicos() const { return ServicosRgf1{conexao_, conexaoAnt_, conexaoPcasp_, hoje}; }
+ServicosRgf1 TDM_RGF_ANEXO1::servicos() const { return ServicosRgf1{conexao_, conexaoAnt_, conexaoPcasp_, hoje_}; }
 
 Decimal TDM_RGF_ANEXO1::divide(const Decimal &v) const { return rcl::DivideRcl(v, pedido_.divisor); }
 
@@ -599,11 +604,6 @@ ResultadoRgf1 CalculaRclDoMes(const ContextoRgf1 &ctx, const ServicosRgf1 &servi
     return calculaRclDoMes(ctx.pedido(), ctx.modelo().layoutRcl, servicos.conexao, servicos.anterior);
 }
 
-ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_RCL_DO_MES() const
-{
-    return calculaRclDoMes(pedido_, layoutRcl(), conexao_, conexaoAnt_);
-}
-
 ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_RCL(ApuracaoRgf1 &a) const
 {
     const rcl::Layout layout = layoutRcl();
@@ -616,7 +616,7 @@ ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_RCL(ApuracaoRgf1 &a) const
     }
     std::optional<Decimal> rcl = ValorRcl(p, linha, layout);
     if (!rcl && !p.baseLegislativa()) {
-        if (const ResultadoRgf1 r = CALCULA_RCL_DO_MES(); r != ResultadoRgf1::Calculado) {
+        if (const ResultadoRgf1 r = CalculaRclDoMes(validado_.valor(), servicos()); r != ResultadoRgf1::Calculado) {
             if (r == ResultadoRgf1::Recusado)
                 a.mensagem.clear(); // shown by that run
             return r;

@@ -62,6 +62,8 @@ public:
     // called by the operations that need it.
     TDM_RGF_ANEXO1(db::Conexao &conexao, rcl::ConexaoAnterior conexaoAnt, ConexaoDefinicoes conexaoPcasp,
                    const PedidoRgf1 &pedido);
+    // The same on the databases and clock of servicos.
+    TDM_RGF_ANEXO1(ServicosRgf1 servicos, const PedidoRgf1 &pedido);
     ~TDM_RGF_ANEXO1();
     TDM_RGF_ANEXO1(const TDM_RGF_ANEXO1 &) = delete;
     TDM_RGF_ANEXO1 &operator=(const TDM_RGF_ANEXO1 &) = delete;
@@ -82,9 +84,6 @@ public:
     // rows of the month, year and layout (not the other writers' rows), in
     // the run's unit; nullopt when there is no such row.
     std::optional<Decimal> ValorRcl(const ParametrosRgf1 &p, int codigo, rcl::Layout layout) const;
-    // Has the current-net-revenue engine compute and store (in reais) the
-    // month's rows under layoutRcl(); a refusal or failure was shown by it.
-    ResultadoRgf1 CALCULA_RCL_DO_MES() const;
     // Replaces the stored rows of the run's month and filter by linhas (see
     // CALCULA_ANEXO_RGF1), reserving the table.
     void GRAVA_LINHAS(const LinhasRgf1 &linhas) const;
@@ -138,27 +137,10 @@ public:
     void CRIA_XML_PI();
 
     // ---- Trajectory of return to the limit (ANEXO_RGF_01_TRAJETORIA) ------
-    // Brings every row of the previous year's database into the current one,
-    // each matched on its key, in one transaction that reserves the table
-    // (db::ReservaEscrita: a wait past its limit is told); a failed save is
-    // undone without a word.
-    void COPIA_TRAJETORIA() const;
-    // After run a of the month: the copy, then, for the months that close a
-    // period, the excess of the share its rows hold over the maximum limit
-    // and its follow-up at the two deadlines. Reads and saves in one
-    // transaction that reserves the table; a failed save is undone silently.
-    void MONTA_TRAJETORIA(const ApuracaoRgf1 &a) const;
-    // The rows the trajectory keeps for the filter and layout: the fiscal
-    // year's and, while that year is not over, the year before's; oldest
-    // first. None for a managing unit's filter, which keeps no trajectory.
-    std::vector<db::Registro> LINHAS_TRAJETORIA() const;
     // The two deadline periods of an excess found in period b of the fiscal
     // year ("22021/32021") under PARAMSTN's GDP flag pib; empty for an
     // unknown rhythm or period.
     QString RETORNA_PRAZO(int b, const QString &pib) const;
-    // Today's date, for which years the trajectory reads (the services'
-    // clock at creation); the prints are handed it.
-    std::function<QDate()> hoje;
 
 private:
     TDM_RGF_ANEXO1(ServicosRgf1 servicos, const PedidoRgf1 &pedido, Recusavel<ContextoRgf1> validado);
@@ -214,6 +196,8 @@ private:
     db::Conexao &conexao_;
     rcl::ConexaoAnterior conexaoAnt_;
     ConexaoDefinicoes conexaoPcasp_;
+    // The services' clock, handed on with them (servicos()).
+    std::function<QDate()> hoje_;
     int ano_ = 0;
     QString uf_;
     QString nomeCliente_;

@@ -263,14 +263,10 @@ db::Conexao *TDM_RGF_ANEXO1::anteriorQueResponde(const ApuracaoRgf1 &a) const
     return rgf1::anteriorQueResponde(conexaoAnt_, a);
 }
 
-void TDM_RGF_ANEXO1::COPIA_TRAJETORIA() const { copiaTrajetoria(conexao_, rcl::AnteriorQueResponde(conexaoAnt_)); }
-
-std::vector<db::Registro> TDM_RGF_ANEXO1::LINHAS_TRAJETORIA() const
+void CopiaTrajetoria(const ServicosRgf1 &servicos)
 {
-    return linhasTrajetoria(pedido_, ano_, servicos());
+    copiaTrajetoria(servicos.conexao, rcl::AnteriorQueResponde(servicos.anterior));
 }
-
-void TDM_RGF_ANEXO1::MONTA_TRAJETORIA(const ApuracaoRgf1 &a) const { montaTrajetoria(pedido_, ano_, servicos(), a); }
 
 std::vector<db::Registro> LinhasTrajetoria(const ContextoRgf1 &ctx, const ServicosRgf1 &servicos)
 {

@@ -27,6 +27,11 @@ QString TextoPercentual(const Decimal &valor);
 // another period, gives an empty text.
 QString PrazoTrajetoria(int b, int ano, const QString &pib);
 
+// Brings every row of the previous year's database (when it answers) into
+// the current one, each matched on its key, in one transaction that reserves
+// the table (a wait past its limit is told); a failed save is undone without
+// a word.
+void CopiaTrajetoria(const ServicosRgf1 &servicos);
 // The rows the trajectory keeps for the filter and layout of request ctx:
 // the fiscal year's and, while that year (by servicos.hoje) is not over, the
 // year before's; oldest first. None for a managing unit's filter, which

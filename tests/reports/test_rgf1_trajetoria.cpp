@@ -135,11 +135,11 @@ protected:
         if (p.filtro == FiltroEntidade::Unidade)
             p.unidade = QStringLiteral("1");
         db::Conexao *ant = comAnterior ? &anterior_.db() : nullptr;
-        auto m = std::make_unique<TDM_RGF_ANEXO1>(
-            atual_.db(), [ant]() { return ant; },
-            []() -> db::Conexao & { throw std::logic_error("definições não esperadas"); }, p);
-        m->hoje = [this] { return hoje_; };
-        return m;
+        return std::make_unique<TDM_RGF_ANEXO1>(
+            ServicosRgf1{atual_.db(), [ant]() { return ant; },
+                         []() -> db::Conexao & { throw std::logic_error("definições não esperadas"); },
+                         [this] { return hoje_; }},
+            p);
     }
 
     // A print of the month: the run, then the trajectory with the share of
@@ -167,7 +167,7 @@ protected:
             l.PERC1 = dec(percentual);
             linhas.push_back(l);
         }
-        e.motor->MONTA_TRAJETORIA(apurada);
+        MontaTrajetoria(e.motor->contexto(), e.motor->servicos(), apurada);
     }
 
     void parametros(const char *pib, const char *semestral)
@@ -309,17 +309,17 @@ TEST_F(TrajetoriaRgf1, TheCopyUpdatesOrInsertsEachPreviousRowByItsKey)
     for (const Linha &l : {de2019, kDe2020, de2020Consolidado})
         gravaLinha(anterior_.db(), l);
 
-    motor("05", "E")->COPIA_TRAJETORIA();
+    CopiaTrajetoria(motor("05", "E")->servicos());
     EXPECT_EQ(tabela(atual_.db()),
               (std::vector<std::string>{texto(de2019), texto(de2020Consolidado), texto(kDe2020), texto(de2021)}));
 
     // Copying again changes nothing.
-    motor("05", "E")->COPIA_TRAJETORIA();
+    CopiaTrajetoria(motor("05", "E")->servicos());
     EXPECT_EQ(tabela(atual_.db()).size(), 4u);
 
     // Without the previous year's database nothing is copied and nothing is said.
     anterior_.db().executa(db::Sql("UPDATE ANEXO_RGF_01_TRAJETORIA SET DTP_3 = '52%'"));
-    motor("05", "E", false)->COPIA_TRAJETORIA();
+    CopiaTrajetoria(motor("05", "E", false)->servicos());
     EXPECT_EQ(tabela(atual_.db())[0], texto(de2019));
     EXPECT_TRUE(sink_.entradas.empty());
 }
@@ -344,7 +344,7 @@ TEST_F(TrajetoriaRgf1, WritesGiveUpWhileAnotherUserWritesTheTrajectory)
         gravaLinha(outro.db(), doOutro);
         ocupada([&] { imprime("04", "E", "60", "N", "N"); }, "print");
         gravaLinha(anterior_.db(), kDe2020);
-        ocupada([&] { motor("05", "E")->COPIA_TRAJETORIA(); }, "copy");
+        ocupada([&] { CopiaTrajetoria(motor("05", "E")->servicos()); }, "copy");
         EXPECT_TRUE(tabela(atual_.db()).empty());
         outro.termina();
     }
@@ -386,7 +386,7 @@ TEST_F(TrajetoriaRgf1, AFailedCopyIsUndoneWhole)
     p.filtro = FiltroEntidade::Executivo;
     TDM_RGF_ANEXO1 m(atual_.db(), [&antiga]() { return &antiga; },
                      []() -> db::Conexao & { throw std::logic_error("definições não esperadas"); }, p);
-    m.COPIA_TRAJETORIA();
+    CopiaTrajetoria(m.servicos());
     EXPECT_TRUE(tabela(atual_.db()).empty());
     EXPECT_TRUE(sink_.entradas.empty());
 }

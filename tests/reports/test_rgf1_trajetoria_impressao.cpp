@@ -168,9 +168,10 @@ protected:
         p.layout = rcl::Layout::Stn;
         p.mes = QString::fromLatin1(mes).toInt();
         p.filtro = *FiltroDaLetra(QString::fromLatin1(entidade));
-        TDM_RGF_ANEXO1 m(base_.db(), [] { return nullptr; },
-                         []() -> db::Conexao & { throw std::logic_error("definições não esperadas"); }, p);
-        m.hoje = [hoje] { return hoje; };
+        TDM_RGF_ANEXO1 m(ServicosRgf1{base_.db(), [] { return nullptr; },
+                                      []() -> db::Conexao & { throw std::logic_error("definições não esperadas"); },
+                                      [hoje] { return hoje; }},
+                         p);
         relatorio::Relatorio impresso;
         int impressoes = 0;
         m.imprime = ImpressaoPara([&](const relatorio::Relatorio &r) {
@@ -386,11 +387,11 @@ TEST(TrajetoriaGerada, TheExecutivesExcessIsKeptAndPrintedInEachStatesCatalogue)
             PedidoRgf1 p;
             p.mes = 4;
             p.filtro = FiltroEntidade::Executivo;
-            auto m = std::make_unique<TDM_RGF_ANEXO1>(
-                atual, [&anterior] { return &anterior; },
-                []() -> db::Conexao & { throw std::logic_error("definições não esperadas"); }, p);
-            m->hoje = [&c] { return QDate(c.ano + 1, 2, 1); };
-            return m;
+            return std::make_unique<TDM_RGF_ANEXO1>(
+                ServicosRgf1{atual, [&anterior] { return &anterior; },
+                             []() -> db::Conexao & { throw std::logic_error("definições não esperadas"); },
+                             [&c] { return QDate(c.ano + 1, 2, 1); }},
+                p);
         };
 
         auto primeiro = motor();
