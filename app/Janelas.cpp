@@ -14,7 +14,7 @@
 
 namespace qorva {
 
-WindowFactories janelasDoPrograma(Tdm &dm)
+FabricasJanelas janelasDoPrograma(Tdm &dm)
 {
     // Windows join this table as they are built.
     return {

@@ -8,7 +8,7 @@ namespace qorva {
 class Tdm;
 
 // The windows the group bar opens, by button.
-WindowFactories janelasDoPrograma(Tdm &dm);
+FabricasJanelas janelasDoPrograma(Tdm &dm);
 // The annex windows the "LC 101" list opens, by class name.
 JanelasAnexos janelasAnexos(Tdm &dm);
 

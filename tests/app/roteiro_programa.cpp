@@ -54,8 +54,8 @@ Q_COREAPP_STARTUP_FUNCTION(vigiaCaixas)
 
 QWidget *abre(TFrmPrincipalRS &w, const char *botao)
 {
-    w.button(QString::fromLatin1(botao))->click();
-    QMdiSubWindow *sub = w.mdiArea()->activeSubWindow();
+    w.botao(QString::fromLatin1(botao))->click();
+    QMdiSubWindow *sub = w.areaMdi()->activeSubWindow();
     return sub ? sub->widget() : nullptr;
 }
 

@@ -9,7 +9,7 @@
 // QORVA_MOMENTO keeps only the moments whose name contains it.
 #include "DataGen.h"
 #include "Banco.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -56,7 +56,7 @@ unsigned semente()
 struct Pastas {
     QTemporaryDir gerada;
     datagen::Result dados;
-    std::unique_ptr<test::SuiteFolder> antiga;
+    std::unique_ptr<test::PastaDaSuite> antiga;
 
     Pastas()
     {
@@ -65,9 +65,9 @@ struct Pastas {
         o.year = 2024;
         o.outDir = gerada.path();
         dados = datagen::generate(o);
-        test::SuiteFolder::Options a;
+        test::PastaDaSuite::Opcoes a;
         a.nroScript = 13000;
-        antiga = std::make_unique<test::SuiteFolder>(a);
+        antiga = std::make_unique<test::PastaDaSuite>(a);
     }
 };
 
@@ -318,7 +318,7 @@ void terminaAoAcaso(const QString &display)
                                  " ms (semente " + std::to_string(s) + ")";
         SCOPED_TRACE(onde);
         const bool antiga = m.pasta == Pasta::Antiga;
-        const QString pasta = antiga ? pp.antiga->folder() : pp.gerada.path();
+        const QString pasta = antiga ? pp.antiga->pasta() : pp.gerada.path();
         Programa p(pasta, display, m.modo, trabalho.path());
         ASSERT_TRUE(p.iniciou());
         if (!m.marca.isEmpty()) {
@@ -333,7 +333,7 @@ void terminaAoAcaso(const QString &display)
         std::fflush(stdout);
         if (!confere(p, fim, onde))
             return;
-        abreAoFim(antiga ? pp.antiga->databasePath(2024) : pp.dados.currentDatabase);
+        abreAoFim(antiga ? pp.antiga->caminhoDaBase(2024) : pp.dados.currentDatabase);
     }
 }
 
@@ -371,12 +371,12 @@ TEST(EncerramentoPrograma, TheDisplayGoingAwayEndsTheProgram)
             SCOPED_TRACE(c.nome);
             TelaVirtual tela;
             ASSERT_TRUE(tela.ativa()) << "o Xvfb não abriu uma tela";
-            Programa p(c.antiga ? pp.antiga->folder() : pp.gerada.path(), tela.display(), {}, trabalho.path());
+            Programa p(c.antiga ? pp.antiga->pasta() : pp.gerada.path(), tela.display(), {}, trabalho.path());
             ASSERT_TRUE(p.iniciou());
             ASSERT_TRUE(p.espera(c.marca)) << p.saida().toStdString();
             tela.encerra();
             ASSERT_TRUE(confere(p, p.terminaEm(kPrazoMs), c.nome));
-            abreAoFim(c.antiga ? pp.antiga->databasePath(2024) : pp.dados.currentDatabase);
+            abreAoFim(c.antiga ? pp.antiga->caminhoDaBase(2024) : pp.dados.currentDatabase);
         }
     }
 }

@@ -7,7 +7,7 @@
 #include "Banco.h"
 #include "Decimal.h"
 #include "Ferramenta.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -26,7 +26,7 @@ using namespace qorva;
 
 TEST(Ferramentas, LicitaConRunLeavesTheUsersSettingsByteForByte)
 {
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     QTemporaryDir appData, saida, outraSaida;
     const QString arquivo = appData.filePath(QStringLiteral("QORVAPARAM.ini"));
     // What the window left: its folder (with an accent), choice and pane size.
@@ -41,7 +41,7 @@ TEST(Ferramentas, LicitaConRunLeavesTheUsersSettingsByteForByte)
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("APPDATA"), appData.path());
-    const QStringList comum = {QStringLiteral("--home"), suite.folder(), QStringLiteral("--entity"), QStringLiteral("1"),
+    const QStringList comum = {QStringLiteral("--home"), suite.pasta(), QStringLiteral("--entity"), QStringLiteral("1"),
                                QStringLiteral("--end"), QStringLiteral("31/12/2024")};
     // With the folder of the settings, and with another folder given on the line.
     const QStringList casos[] = {comum, comum + QStringList{QStringLiteral("--root"), outraSaida.path() + "/"}};
@@ -63,7 +63,7 @@ TEST(Ferramentas, LicitaConRunLeavesTheUsersSettingsByteForByte)
 
 TEST(Ferramentas, PadRunLeavesTheUsersSettingsByteForByte)
 {
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     QTemporaryDir appData, saida;
     const QString arquivo = appData.filePath(QStringLiteral("QORVAPARAM.ini"));
     const QByteArray antes = "[QORVA]\r\nCAMINHO_ANT=\"  /pad/2023/\"\r\nGERAPADPOR=GRUPO DE ENTIDADE\r\n";
@@ -78,7 +78,7 @@ TEST(Ferramentas, PadRunLeavesTheUsersSettingsByteForByte)
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral(QORVA_PAD_RUN),
-            {QStringLiteral("--home"), suite.folder(), QStringLiteral("--entity"), QStringLiteral("1"),
+            {QStringLiteral("--home"), suite.pasta(), QStringLiteral("--entity"), QStringLiteral("1"),
              QStringLiteral("--month"), QStringLiteral("12"), QStringLiteral("--items"), QStringLiteral("ORGAO"),
              QStringLiteral("--root"), saida.path() + "/", QStringLiteral("--prev"), saida.path() + "/"});
     ASSERT_TRUE(p.waitForFinished(120000));
@@ -231,30 +231,30 @@ TEST(Ferramentas, Rgf1RunMapsElementsAndListsAMonth)
 // engine's), a blob by size and digest, then its lines.
 TEST(Ferramentas, LinhasGravadasPrintsTheStoredRowsInATotalOrder)
 {
-    test::SuiteFolder::Options o;
-    o.year = 2021;
-    o.previousYear = true;
-    test::SuiteFolder suite(o);
+    test::PastaDaSuite::Opcoes o;
+    o.ano = 2021;
+    o.anoAnterior = true;
+    test::PastaDaSuite suite(o);
     const QString anexo = QStringLiteral("INSERT INTO ANEXO_RGF_01 (NIVEL_1, CODIGO, MES, DESCRICAO, MES1, VALOR, "
                                          "LAYOUT_STN) VALUES (?, ?, '04', ?, ?, NULL, ?)");
     // Written out of order; the first two differ only in their last column.
-    suite.exec(2021, anexo, {qint64(1), qint64(7), QStringLiteral(" Pessoal ativo "), Decimal::deTexto(std::string_view("10.5")),
+    suite.executa(2021, anexo, {qint64(1), qint64(7), QStringLiteral(" Pessoal ativo "), Decimal::deTexto(std::string_view("10.5")),
                              QStringLiteral("S")});
-    suite.exec(2021, anexo, {qint64(1), qint64(7), QStringLiteral(" Pessoal ativo "), Decimal::deTexto(std::string_view("10.5")),
+    suite.executa(2021, anexo, {qint64(1), qint64(7), QStringLiteral(" Pessoal ativo "), Decimal::deTexto(std::string_view("10.5")),
                              QStringLiteral("N")});
-    suite.exec(2021, anexo, {qint64(0), qint64(20), QStringLiteral("MESES"), Decimal::deTexto(std::string_view("52020")),
+    suite.executa(2021, anexo, {qint64(0), qint64(20), QStringLiteral("MESES"), Decimal::deTexto(std::string_view("52020")),
                              QStringLiteral("N")});
     const QByteArray xml = "<a/>\n<b x=\"ção\"/>";
-    suite.exec(2021, QStringLiteral("INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES (?, ?)"),
+    suite.executa(2021, QStringLiteral("INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES (?, ?)"),
                {QStringLiteral("B.XML"), xml});
-    suite.exec(2021, QStringLiteral("INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES ('A.XML', NULL)"));
+    suite.executa(2021, QStringLiteral("INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES ('A.XML', NULL)"));
     const QString trajetoria = QStringLiteral("INSERT INTO ANEXO_RGF_01_TRAJETORIA (QUAD, ANO, ENTIDADE, LAYOUT_STN, "
                                               "DTP_E) VALUES (3, 2020, ?, 'N', ?)");
-    suite.exec(2020, trajetoria, {QStringLiteral("E"), QStringLiteral("55,5%")});
-    suite.exec(2020, trajetoria, {QStringLiteral("C"), QStringLiteral("61,2%")});
+    suite.executa(2020, trajetoria, {QStringLiteral("E"), QStringLiteral("55,5%")});
+    suite.executa(2020, trajetoria, {QStringLiteral("C"), QStringLiteral("61,2%")});
 
     QProcess p;
-    p.start(QStringLiteral(QORVA_LINHAS_GRAVADAS), {QStringLiteral("--home"), suite.folder()});
+    p.start(QStringLiteral(QORVA_LINHAS_GRAVADAS), {QStringLiteral("--home"), suite.pasta()});
     ASSERT_TRUE(p.waitForFinished(120000));
     const QString erros = QString::fromUtf8(p.readAllStandardError());
     ASSERT_EQ(p.exitCode(), 0) << erros.toStdString();
@@ -342,20 +342,20 @@ TEST(Ferramentas, MatrizComparaListsTheCellsThatDiffer)
 // of "not found" and the engine's English text.
 TEST(Ferramentas, AToolOnADatabaseTheProgramHoldsSaysItIsInUse)
 {
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     // This process stands for the program: its engine holds the file it created.
     db::Conexao programa;
-    programa.abre(suite.databasePath(2024));
+    programa.abre(suite.caminhoDaBase(2024));
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral(QORVA_RGF1_RUN),
-            {QStringLiteral("--home"), suite.folder(), QStringLiteral("--mes"), QStringLiteral("01"),
+            {QStringLiteral("--home"), suite.pasta(), QStringLiteral("--mes"), QStringLiteral("01"),
              QStringLiteral("--entidade"), QStringLiteral("C")});
     ASSERT_TRUE(p.waitForFinished(120000));
     const QString saida = QString::fromUtf8(p.readAll());
     EXPECT_NE(p.exitCode(), 0) << saida.toStdString();
     EXPECT_TRUE(saida.contains(QStringLiteral("em uso por outro programa"))) << saida.toStdString();
-    EXPECT_TRUE(saida.contains(suite.databasePath(2024))) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(suite.caminhoDaBase(2024))) << saida.toStdString();
     for (const char *errado : {"não encontrada", "lock", "Database already opened"})
         EXPECT_FALSE(saida.contains(QString::fromUtf8(errado))) << saida.toStdString();
 }
@@ -407,25 +407,25 @@ TEST(Ferramentas, AToolOnADatabaseOfAnotherSchemaGetsTheSchemaGatesMessage)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        test::SuiteFolder suite(test::SuiteFolder::Options{.currentYear = !c.outroSistema, .nroScript = 13243});
+        test::PastaDaSuite suite(test::PastaDaSuite::Opcoes{.anoAtual = !c.outroSistema, .nroScript = 13243});
         QTemporaryDir appData, saida;
         if (c.outroSistema) {
-            QDir().mkpath(suite.folder() + QStringLiteral("ARQ2024"));
+            QDir().mkpath(suite.pasta() + QStringLiteral("ARQ2024"));
             QProcess cria;
             cria.start(isql, {QStringLiteral("-q")});
             ASSERT_TRUE(cria.waitForStarted(10000));
-            cria.write(("CREATE DATABASE '" + suite.databasePath(2024).toUtf8() +
+            cria.write(("CREATE DATABASE '" + suite.caminhoDaBase(2024).toUtf8() +
                         "' USER 'SYSDBA';\nCREATE TABLE OUTRA (X INTEGER);\nCOMMIT;\nQUIT;\n"));
             cria.closeWriteChannel();
             ASSERT_TRUE(cria.waitForFinished(60000));
-            ASSERT_TRUE(QFile::exists(suite.databasePath(2024))) << cria.readAll().toStdString();
+            ASSERT_TRUE(QFile::exists(suite.caminhoDaBase(2024))) << cria.readAll().toStdString();
         }
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("APPDATA"), appData.path());
         QProcess p;
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QString::fromUtf8(c.ferramenta), QStringList{QStringLiteral("--home"), suite.folder(),
+        p.start(QString::fromUtf8(c.ferramenta), QStringList{QStringLiteral("--home"), suite.pasta(),
                                                              QStringLiteral("--root"), saida.path() + "/"} + c.args);
         ASSERT_TRUE(p.waitForFinished(120000));
         const QString texto = QString::fromUtf8(p.readAll());
@@ -441,7 +441,7 @@ TEST(Ferramentas, AToolOnADatabaseOfAnotherSchemaGetsTheSchemaGatesMessage)
 // its folder holds only the files it completed, never the one it was writing.
 TEST(Ferramentas, ARequestToEndMidFileLeavesOnlyCompleteFilesAndAFailure)
 {
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     QTemporaryDir padSaida, licSaida;
     const struct {
         const char *nome;
@@ -452,13 +452,13 @@ TEST(Ferramentas, ARequestToEndMidFileLeavesOnlyCompleteFilesAndAFailure)
         QStringList completos;
     } casos[] = {
         {"pad_run", QStringLiteral(QORVA_PAD_RUN),
-         {QStringLiteral("--home"), suite.folder(), QStringLiteral("--entity"), QStringLiteral("1"),
+         {QStringLiteral("--home"), suite.pasta(), QStringLiteral("--entity"), QStringLiteral("1"),
           QStringLiteral("--month"), QStringLiteral("12"), QStringLiteral("--items"), QStringLiteral("ORGAO,FUNCAO"),
           QStringLiteral("--root"), padSaida.path() + "/", QStringLiteral("--prev"), padSaida.path() + "/",
           QStringLiteral("--await-signal-in"), QStringLiteral("FUNCAO.TXT")},
          QStringLiteral("FUNCAO.TXT"), padSaida.path(), {QStringLiteral("ORGAO.TXT")}},
         {"licitacon_run", QStringLiteral(QORVA_LICITACON_RUN),
-         {QStringLiteral("--home"), suite.folder(), QStringLiteral("--entity"), QStringLiteral("1"),
+         {QStringLiteral("--home"), suite.pasta(), QStringLiteral("--entity"), QStringLiteral("1"),
           QStringLiteral("--end"), QStringLiteral("31/12/2024"), QStringLiteral("--root"), licSaida.path() + "/",
           QStringLiteral("--await-signal-in"), QStringLiteral("COMISSAO.txt")},
          QStringLiteral("COMISSAO.txt"), licSaida.path(), {QStringLiteral("MEMBROCONS.txt"), QStringLiteral("PESSOAS.txt")}},
@@ -487,11 +487,11 @@ TEST(Ferramentas, ARequestToEndMidFileLeavesOnlyCompleteFilesAndAFailure)
 // leaves no file begun behind and exits with a failure code.
 TEST(Ferramentas, PadRunWithoutLastYearsFileNamesItAndFails)
 {
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     QTemporaryDir saida, anterior;
     const test::Saida s = test::rodaFerramenta(
         QStringLiteral(QORVA_PAD_RUN),
-        {QStringLiteral("--home"), suite.folder(), QStringLiteral("--entity"), QStringLiteral("1"),
+        {QStringLiteral("--home"), suite.pasta(), QStringLiteral("--entity"), QStringLiteral("1"),
          QStringLiteral("--month"), QStringLiteral("12"), QStringLiteral("--items"), QStringLiteral("ORGAO,BRUB_ANT"),
          QStringLiteral("--root"), saida.path() + "/", QStringLiteral("--prev"), anterior.path() + "/",
          QStringLiteral("--forma"), QStringLiteral("A")});

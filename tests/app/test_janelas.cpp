@@ -18,7 +18,7 @@
 #include "DestinoMensagens.h"
 #include "ModalFundo.h"
 #include "Principal.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 #include "ui_FrmGeraArquivoTXT.h"
 
 #include <QApplication>
@@ -80,7 +80,7 @@ const Janela kJanelas[] = {
 
 TEST(Janelas, EachBuiltWindowOpensFromItsButton)
 {
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     test::AppDataDoTeste appData;
     DestinoMensagensGravadas sink;
     DestinoMensagensNoEscopo scope(&sink);
@@ -89,8 +89,8 @@ TEST(Janelas, EachBuiltWindowOpensFromItsButton)
         TFrmPrincipalRS w(dm, {"qorva", "bewrqh"}, janelasDoPrograma(dm));
         w.show();
         for (const Janela &j : kJanelas) {
-            ASSERT_NE(w.button(j.botao), nullptr) << j.botao;
-            EXPECT_TRUE(w.button(j.botao)->isEnabled()) << j.botao;
+            ASSERT_NE(w.botao(j.botao), nullptr) << j.botao;
+            EXPECT_TRUE(w.botao(j.botao)->isEnabled()) << j.botao;
         }
 
         QPointer<QWidget> filha;
@@ -98,14 +98,14 @@ TEST(Janelas, EachBuiltWindowOpensFromItsButton)
             SCOPED_TRACE(j.botao);
             if (j.modo == Modo::Filha) {
                 const QPointer<QWidget> anterior = filha;
-                w.button(j.botao)->click();
+                w.botao(j.botao)->click();
                 QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 EXPECT_TRUE(anterior.isNull()); // the open child was closed first
-                QMdiSubWindow *sub = w.mdiArea()->activeSubWindow();
+                QMdiSubWindow *sub = w.areaMdi()->activeSubWindow();
                 ASSERT_NE(sub, nullptr);
                 EXPECT_TRUE(j.tipo(sub->widget()));
                 EXPECT_TRUE(sub->isMaximized());
-                EXPECT_EQ(w.mdiArea()->subWindowList().size(), 1);
+                EXPECT_EQ(w.areaMdi()->subWindowList().size(), 1);
                 filha = sub->widget();
                 continue;
             }
@@ -120,14 +120,14 @@ TEST(Janelas, EachBuiltWindowOpensFromItsButton)
                 else if (auto *outra = qobject_cast<QDialog *>(dlg))
                     outra->reject();
             });
-            w.button(j.botao)->click();
+            w.botao(j.botao)->click();
             // A button that opened nothing leaves the check above pending.
             QApplication::processEvents();
             EXPECT_TRUE(aberta);
             EXPECT_EQ(fundo, j.modo == Modo::SobreFundo);
             // A modal window leaves the open child in place.
             EXPECT_FALSE(filha.isNull());
-            EXPECT_EQ(w.mdiArea()->subWindowList().size(), 1);
+            EXPECT_EQ(w.areaMdi()->subWindowList().size(), 1);
         }
         // The annex list (the last child opened) shows the RGF tab; a row is
         // enabled when its window is in the program's table.
@@ -155,13 +155,13 @@ TEST(Janelas, EachBuiltWindowOpensFromItsButton)
         }
         w.sair();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(w.mdiArea()->subWindowList().isEmpty());
+        EXPECT_TRUE(w.areaMdi()->subWindowList().isEmpty());
     }
 }
 
 TEST(Janelas, EscInAnExportWindowFieldLeavesTheProgramRunning)
 {
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     test::AppDataDoTeste appData;
     DestinoMensagensGravadas sink;
     DestinoMensagensNoEscopo scope(&sink);
@@ -182,9 +182,9 @@ TEST(Janelas, EscInAnExportWindowFieldLeavesTheProgramRunning)
                               {"SmGeraTXT", "editfim"},        {"SmGeraTXT", "edCaminho"}};
         for (const Caso &c : casos) {
             SCOPED_TRACE(std::string(c.botao) + " " + c.campo);
-            w.button(c.botao)->click();
+            w.botao(c.botao)->click();
             QApplication::processEvents();
-            QMdiSubWindow *sub = w.mdiArea()->activeSubWindow();
+            QMdiSubWindow *sub = w.areaMdi()->activeSubWindow();
             ASSERT_NE(sub, nullptr);
             QPointer<QWidget> janela = sub->widget();
             auto *campo = janela->findChild<QWidget *>(QLatin1String(c.campo));
@@ -197,11 +197,11 @@ TEST(Janelas, EscInAnExportWindowFieldLeavesTheProgramRunning)
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             EXPECT_TRUE(w.isVisible());
             EXPECT_FALSE(janela.isNull());
-            EXPECT_EQ(w.mdiArea()->subWindowList().size(), 1);
+            EXPECT_EQ(w.areaMdi()->subWindowList().size(), 1);
         }
 
         // On the main window itself Esc still ends the program.
-        QToolButton *botao = w.button("SpeedButton3");
+        QToolButton *botao = w.botao("SpeedButton3");
         botao->setFocus();
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == botao; }));
         QTest::keyClick(botao, Qt::Key_Escape);
@@ -229,10 +229,10 @@ TEST(Janelas, OnAGeneratedMunicipalityAPADExportOfDecemberWithEveryItemCompletes
         dm.defineUsuario({QStringLiteral("1"), QStringLiteral("VEDARU"), QStringLiteral("VEDARU"), QStringLiteral("1")});
         TFrmPrincipalRS w(dm, {"qorva"}, janelasDoPrograma(dm));
         w.show();
-        EXPECT_FALSE(w.button("ParametrosSpeedButton")->isHidden());
+        EXPECT_FALSE(w.botao("ParametrosSpeedButton")->isHidden());
 
-        w.button("SpeedButton3")->click();
-        auto *pad = qobject_cast<TfrmGeraArquivoTXT *>(w.mdiArea()->activeSubWindow()->widget());
+        w.botao("SpeedButton3")->click();
+        auto *pad = qobject_cast<TfrmGeraArquivoTXT *>(w.areaMdi()->activeSubWindow()->widget());
         ASSERT_NE(pad, nullptr);
         int encerramentos = 0;
         pad->encerraPrograma = [&] { ++encerramentos; };

@@ -26,7 +26,7 @@
 #include "Montagem.h"
 #include "Pesquisas.h"
 #include "Principal.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 #include "Visualizacao.h"
 #include "ui_FrmGeraArquivoTXT.h"
 
@@ -282,21 +282,21 @@ class Tela1024 : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        suite.exec(2024, QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC, PATH_ARQUIVO_EXEC_UG, FORMA_IMPORTA_ARQAUX) "
+        suite.executa(2024, QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC, PATH_ARQUIVO_EXEC_UG, FORMA_IMPORTA_ARQAUX) "
                                         "VALUES ('F', ?, 'A')"),
-                   {appData.path() + QLatin1Char('/')});
+                   {appData.caminho() + QLatin1Char('/')});
         // A client's name longer than the status bar's panel was made for.
-        suite.exec(2024, QStringLiteral("UPDATE CADCLI SET CLNT1 = ?"),
+        suite.executa(2024, QStringLiteral("UPDATE CADCLI SET CLNT1 = ?"),
                    {QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO DO SUL DAS MISSÕES")});
         // The longest names the registers hold (80 characters): an entity
         // and a budget unit, which the pickers, grids and lists show.
-        suite.exec(2024, QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (3, ?, 8)"), {kNomeLongo});
-        suite.exec(2024, QStringLiteral("INSERT INTO TABUNIDADE (CODLO, PODER, ORGAO, UNIDADE, NOME, EMPRESA) "
+        suite.executa(2024, QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (3, ?, 8)"), {kNomeLongo});
+        suite.executa(2024, QStringLiteral("INSERT INTO TABUNIDADE (CODLO, PODER, ORGAO, UNIDADE, NOME, EMPRESA) "
                                         "VALUES ('1101', 3, '11', '01', ?, 3)"),
                    {kNomeLongo});
     }
 
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     test::AppDataDoTeste appData;
     DestinoMensagensGravadas sink;
     DestinoMensagensNoEscopo scope{&sink};
@@ -340,7 +340,7 @@ TEST_F(Tela1024, EveryWindowShowsEveryButtonOnA1024x768Screen)
     const QRect tela = screen->availableGeometry();
 
     Tdm dm;
-    const WindowFactories janelas = janelasDoPrograma(dm);
+    const FabricasJanelas janelas = janelasDoPrograma(dm);
     TFrmPrincipalRS principal(dm, {"qorva", "bewrqh"}, janelas);
     principal.showMaximized();
     QCoreApplication::processEvents();
@@ -352,9 +352,9 @@ TEST_F(Tela1024, EveryWindowShowsEveryButtonOnA1024x768Screen)
 
     // The export windows and the annex list live in the main window's area, maximized.
     for (const char *botao : {"SpeedButton3", "SmGeraTXT", "btnRelLC101"}) {
-        principal.button(QString::fromLatin1(botao))->click();
+        principal.botao(QString::fromLatin1(botao))->click();
         QCoreApplication::processEvents();
-        QMdiSubWindow *sub = principal.mdiArea()->activeSubWindow();
+        QMdiSubWindow *sub = principal.areaMdi()->activeSubWindow();
         ASSERT_NE(sub, nullptr) << botao;
         if (auto *pad = qobject_cast<TfrmGeraArquivoTXT *>(sub->widget())) {
             // Its largest state: the previous period's row (F7), the errors'
@@ -385,9 +385,9 @@ TEST_F(Tela1024, EveryWindowShowsEveryButtonOnA1024x768Screen)
             }
             QCoreApplication::processEvents();
             captura(&principal, QString::fromStdString(caso));
-            EXPECT_TRUE(principal.mdiArea()->viewport()->rect().contains(sub->geometry()))
+            EXPECT_TRUE(principal.areaMdi()->viewport()->rect().contains(sub->geometry()))
                 << caso << ": " << sub->width() << " x " << sub->height() << " in "
-                << principal.mdiArea()->viewport()->width() << " x " << principal.mdiArea()->viewport()->height();
+                << principal.areaMdi()->viewport()->width() << " x " << principal.areaMdi()->viewport()->height();
             EXPECT_EQ(foraEmCadaPagina(sub, tela), QStringList()) << caso;
             EXPECT_EQ(cortadosEmCadaPagina(sub), QStringList()) << caso;
             // Nothing squeezed below the room it needs: the window gets at least
@@ -449,23 +449,23 @@ TEST_F(Tela1024, EveryWindowShowsEveryButtonOnA1024x768Screen)
 TEST_F(Tela1024, EveryWindowHasTheFlatLookAndTheFocusColour)
 {
     Tdm dm;
-    const WindowFactories janelas = janelasDoPrograma(dm);
+    const FabricasJanelas janelas = janelasDoPrograma(dm);
     TFrmPrincipalRS principal(dm, {"qorva", "bewrqh"}, janelas);
     principal.showMaximized();
     QCoreApplication::processEvents();
-    ASSERT_NE(principal.xpStyle(), nullptr);
-    EXPECT_EQ(principal.xpStyle()->SkipTag(), 99);
-    ASSERT_NE(principal.focusColor(), nullptr);
-    EXPECT_EQ(principal.focusColor()->Color(), kDestaque);
-    EXPECT_FALSE(principal.focusColor()->ChangeFont());
-    EXPECT_EQ(principal.focusColor()->SkipTag(), 99);
+    ASSERT_NE(principal.estiloXP(), nullptr);
+    EXPECT_EQ(principal.estiloXP()->SkipTag(), 99);
+    ASSERT_NE(principal.realceDeFoco(), nullptr);
+    EXPECT_EQ(principal.realceDeFoco()->Color(), kDestaque);
+    EXPECT_FALSE(principal.realceDeFoco()->ChangeFont());
+    EXPECT_EQ(principal.realceDeFoco()->SkipTag(), 99);
     EXPECT_TRUE(principal.style()->inherits("qorva::EstiloPlano"));
 
     // The export windows, each with its own edits; the PAD one's entity edit by name.
     for (const char *botao : {"SpeedButton3", "SmGeraTXT"}) {
-        principal.button(QString::fromLatin1(botao))->click();
+        principal.botao(QString::fromLatin1(botao))->click();
         QCoreApplication::processEvents();
-        QMdiSubWindow *sub = principal.mdiArea()->activeSubWindow();
+        QMdiSubWindow *sub = principal.areaMdi()->activeSubWindow();
         ASSERT_NE(sub, nullptr) << botao;
         confereAparencia(sub->widget(), botao);
         if (QString::fromLatin1(botao) == QLatin1String("SpeedButton3")) {
@@ -558,7 +558,7 @@ TEST_F(Tela1024, EveryWindowHasTheFlatLookAndTheFocusColour)
             ASSERT_NE(cal, nullptr);
             viuCalendario = true;
             EXPECT_TRUE(cal->style()->inherits("qorva::EstiloPlano"));
-            EXPECT_FALSE(principal.xpStyle()->estilo()->pula(cal->StrGrid));
+            EXPECT_FALSE(principal.estiloXP()->estilo()->pula(cal->StrGrid));
             cal->reject();
         });
         data->ShowCalendar();
@@ -577,14 +577,14 @@ TEST_F(Tela1024, EveryWindowHasTheFlatLookAndTheFocusColour)
     // The header strip, "Sair" and the group bar keep the platform's look.
     QWidget *topo = principal.findChild<QWidget *>(QStringLiteral("pnlTopo"));
     QWidget *sair = principal.findChild<QWidget *>(QStringLiteral("spSair"));
-    QWidget *grupo = principal.button(QStringLiteral("SpeedButton3"));
+    QWidget *grupo = principal.botao(QStringLiteral("SpeedButton3"));
     ASSERT_TRUE(topo && sair && grupo);
-    principal.mdiArea()->closeAllSubWindows();
+    principal.areaMdi()->closeAllSubWindows();
     QCoreApplication::processEvents();
     const QImage topoPlano = topo->grab().toImage();
     const QImage sairPlano = sair->grab().toImage();
     const QImage grupoPlano = grupo->grab().toImage();
-    delete principal.xpStyle();
+    delete principal.estiloXP();
     QCoreApplication::processEvents();
     EXPECT_FALSE(QApplication::style()->inherits("qorva::EstiloPlano"));
     EXPECT_EQ(topo->grab().toImage(), topoPlano);

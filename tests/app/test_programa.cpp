@@ -1,6 +1,6 @@
 // The program itself, as a process: it starts on a suite folder and ends when
 // the system asks it to.
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -13,10 +13,10 @@ using namespace qorva;
 
 namespace {
 
-QProcessEnvironment ambiente(const test::SuiteFolder &suite, const QTemporaryDir &appData)
+QProcessEnvironment ambiente(const test::PastaDaSuite &suite, const QTemporaryDir &appData)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QORVA_HOME"), suite.folder());
+    env.insert(QStringLiteral("QORVA_HOME"), suite.pasta());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("APPDATA"), appData.path());
     return env;
@@ -29,7 +29,7 @@ TEST(Programa, EndsOnInterruptOrTerminateOnceRunning)
     // The database client takes these signals over: without its shutdown
     // hook the program would close its connections and stay up.
     for (const int sinal : {SIGTERM, SIGINT}) {
-        test::SuiteFolder suite;
+        test::PastaDaSuite suite;
         QTemporaryDir appData;
         QProcess p;
         p.setProcessEnvironment(ambiente(suite, appData));

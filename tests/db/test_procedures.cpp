@@ -1,5 +1,5 @@
 #include "Banco.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +71,7 @@ protected:
         return row->nulo(0) ? QStringLiteral("null") : row->texto(0);
     }
 
-    test::TestDatabase t;
+    test::BaseDeTeste t;
 };
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "Banco.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ std::map<QString, QString> grantsOfSuiteAccount(db::Conexao &db)
 
 TEST(SuiteSchema, SuiteAccountReachesEveryTableViewAndProcedure)
 {
-    test::TestDatabase t;
+    test::BaseDeTeste t;
     auto &db = t.db();
     const auto tables = relations(db, false);
     const auto views = relations(db, true);
@@ -61,7 +61,7 @@ TEST(SuiteSchema, SuiteAccountReachesEveryTableViewAndProcedure)
 
 TEST(SuiteSchema, SuiteAccountWritesTheTablesTheProgramUpdates)
 {
-    test::TestDatabase t;
+    test::BaseDeTeste t;
     auto &db = t.db();
     // The program seeds its parameter row, numbers journal entries, fills
     // audit codes and lock dates; text goes through a NONE column as well.
@@ -85,7 +85,7 @@ TEST(SuiteSchema, SuiteAccountWritesTheTablesTheProgramUpdates)
 
 TEST(SuiteSchema, ParameterTableHasExactlyItsColumns)
 {
-    test::TestDatabase t;
+    test::BaseDeTeste t;
     // name -> (type, length): 14 CHAR, 37 VARCHAR.
     const std::map<QString, std::pair<int, int>> expected = {
         {QStringLiteral("SIAPC"), {14, 1}},
@@ -111,7 +111,7 @@ TEST(SuiteSchema, ParameterTableHasExactlyItsColumns)
 
 TEST(SuiteSchema, ProcedureAndViewColumnsAreTheOnesTheExportsRead)
 {
-    test::TestDatabase t;
+    test::BaseDeTeste t;
     auto columnsOf = [&](const QString &sql) {
         std::set<QString> names;
         // An empty result still tells its columns through a row of nulls.

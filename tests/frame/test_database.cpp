@@ -1,6 +1,6 @@
 #include "Banco.h"
 #include "OutroEscritor.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,10 @@ using namespace qorva;
 namespace {
 
 // The suite account may not change metadata, so the owner makes the table.
-void makeScratchTable(test::TestDatabase &t)
+void makeScratchTable(test::BaseDeTeste &t)
 {
     db::Conexao owner;
-    owner.abre(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    owner.abre(t.caminho(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
     owner.executa(QStringLiteral("CREATE TABLE T_TEXTO (ID INTEGER, A VARCHAR(20) CHARACTER SET NONE, "
                                  "B VARCHAR(20), C CHAR(6), V NUMERIC(15,2), Q NUMERIC(18,4), D DATE)"));
     owner.executa(QStringLiteral("GRANT ALL ON T_TEXTO TO USER AYJPKCV5"));
@@ -34,7 +34,7 @@ const QString kVinteMil = QStringLiteral("WITH RECURSIVE R (I) AS (SELECT 1 FROM
 
 TEST(Database, Win1252AndNoneColumnsReadBackTheSameText)
 {
-    test::TestDatabase t;
+    test::BaseDeTeste t;
     auto &db = t.db();
     makeScratchTable(t);
     const QString text = QStringLiteral("AÇÃO–");
@@ -53,7 +53,7 @@ TEST(Database, Win1252AndNoneColumnsReadBackTheSameText)
 
 TEST(Database, AmountsDatesAndNullsAreExact)
 {
-    test::TestDatabase t;
+    test::BaseDeTeste t;
     auto &db = t.db();
     makeScratchTable(t);
     db.executa({QStringLiteral("INSERT INTO T_TEXTO (ID, V, Q, D) VALUES (?, ?, ?, ?)"),
@@ -74,7 +74,7 @@ TEST(Database, AmountsDatesAndNullsAreExact)
 
 TEST(Database, TransactionRollsBackUnlessCommitted)
 {
-    test::TestDatabase t;
+    test::BaseDeTeste t;
     auto &db = t.db();
     makeScratchTable(t);
     try {
@@ -94,7 +94,7 @@ TEST(Database, TransactionRollsBackUnlessCommitted)
     }
     // A second connection sees only the committed row.
     db::Conexao other;
-    other.abre(t.path());
+    other.abre(t.caminho());
     EXPECT_EQ(other.primeiro(QStringLiteral("SELECT COUNT(*) AS N FROM T_TEXTO"))->inteiro("N"), 1);
 }
 
@@ -104,13 +104,13 @@ TEST(Database, TransactionRollsBackUnlessCommitted)
 // Readers and other tables are not held up.
 TEST(Database, AReservedTableHasOneWriterAtATime)
 {
-    test::TestDatabase t;
+    test::BaseDeTeste t;
     auto &db = t.db();
     makeScratchTable(t);
     const QString conta = QStringLiteral("SELECT COUNT(*) AS N FROM T_TEXTO");
     {
         // The table's name as written in a statement, any letter case.
-        test::OutroEscritor outro(t.path(), {QStringLiteral("t_texto")});
+        test::OutroEscritor outro(t.caminho(), {QStringLiteral("t_texto")});
         outro.db().executa(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (1)"));
         // At once, and after waiting for the limit.
         for (int limite : {0, 1}) {
@@ -147,7 +147,7 @@ TEST(Database, AReservedTableHasOneWriterAtATime)
 // table the outer one did not reserve is a fault of the program.
 TEST(Database, AnInnerReservationMustBeWithinTheOuterOne)
 {
-    test::TestDatabase t;
+    test::BaseDeTeste t;
     auto &db = t.db();
     makeScratchTable(t);
     db::Transacao externa(db, db::ReservaEscrita{{QStringLiteral("T_TEXTO"), QStringLiteral("QORVA_PARAM")}});
@@ -167,23 +167,23 @@ TEST(Database, AnInnerReservationMustBeWithinTheOuterOne)
 
 TEST(Database, StatementsOutsideATransactionCommitAtOnce)
 {
-    test::TestDatabase t;
+    test::BaseDeTeste t;
     auto &db = t.db();
     makeScratchTable(t);
     EXPECT_EQ(db.executa(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (7)")), 1);
     db::Conexao other;
-    other.abre(t.path());
+    other.abre(t.caminho());
     EXPECT_EQ(other.primeiro(QStringLiteral("SELECT COUNT(*) AS N FROM T_TEXTO"))->inteiro("N"), 1);
 }
 
 TEST(Database, ReadOnlySnapshotSeesTheDatabaseAsItBeganAndRefusesWrites)
 {
-    test::TestDatabase t;
+    test::BaseDeTeste t;
     auto &db = t.db();
     makeScratchTable(t);
     db.executa(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (1)"));
     db::Conexao other;
-    other.abre(t.path());
+    other.abre(t.caminho());
     const QString conta = QStringLiteral("SELECT COUNT(*) AS N FROM T_TEXTO");
     {
         db::Transacao leitura(db, db::TipoTransacao::LeituraInstantanea);
@@ -227,11 +227,11 @@ TEST(Database, ReadOnlySnapshotSeesTheDatabaseAsItBeganAndRefusesWrites)
 // leaves no other behind when it closes.
 TEST(Database, DriverAndTypedRowsShareOneConnectionAndItsTransactions)
 {
-    test::TestDatabase t;
+    test::BaseDeTeste t;
     auto &db = t.db();
     makeScratchTable(t);
     db::Conexao observador;
-    observador.abre(t.path());
+    observador.abre(t.caminho());
     const auto conexoes = [&] {
         return observador.primeiro(QStringLiteral("SELECT COUNT(*) AS N FROM MON$ATTACHMENTS "
                                                "WHERE MON$SYSTEM_FLAG = 0"))
@@ -287,7 +287,7 @@ TEST(Database, DriverAndTypedRowsShareOneConnectionAndItsTransactions)
               0);
     for (int i = 0; i < 5; ++i) {
         db::Conexao outra;
-        outra.abre(t.path());
+        outra.abre(t.caminho());
         EXPECT_EQ(conexoes(), 3);
     }
     EXPECT_EQ(conexoes(), 2);
@@ -302,7 +302,7 @@ TEST(Database, MissingDatabaseRaisesAClearError)
 
 TEST(Database, CallerFailuresPassThroughUnchanged)
 {
-    test::TestDatabase t;
+    test::BaseDeTeste t;
     auto &db = t.db();
     makeScratchTable(t);
     db.executa(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (1)"));
@@ -324,11 +324,11 @@ TEST(Database, CallerFailuresPassThroughUnchanged)
 
 TEST(Database, BinaryBlobsKeepEveryByteAndTextBlobsStayText)
 {
-    test::TestDatabase t;
+    test::BaseDeTeste t;
     auto &db = t.db();
     {
         db::Conexao owner;
-        owner.abre(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        owner.abre(t.caminho(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         owner.executa(QStringLiteral("CREATE TABLE T_DOC (ID INTEGER, B BLOB SUB_TYPE 0 SEGMENT SIZE 80, "
                                      "X BLOB SUB_TYPE TEXT)"));
         owner.executa(QStringLiteral("GRANT ALL ON T_DOC TO USER AYJPKCV5"));
@@ -412,7 +412,7 @@ TEST(Database, BinaryBlobsKeepEveryByteAndTextBlobsStayText)
 
 TEST(Database, APreparedStatementRunsAgainWithEachRowsValues)
 {
-    test::TestDatabase t;
+    test::BaseDeTeste t;
     auto &db = t.db();
     makeScratchTable(t);
     {
@@ -453,7 +453,7 @@ TEST(Database, APreparedStatementRunsAgainWithEachRowsValues)
 // values a row object gives, without one per row.
 TEST(Database, TypedRowsGiveTheValuesOfEachColumnKind)
 {
-    test::TestDatabase t;
+    test::BaseDeTeste t;
     auto &db = t.db();
     makeScratchTable(t);
     db.executa({QStringLiteral("INSERT INTO T_TEXTO (ID, A, B, C, V, Q, D) VALUES (?, ?, ?, ?, ?, ?, ?)"),
@@ -509,7 +509,7 @@ TEST(Database, TypedRowsGiveTheValuesOfEachColumnKind)
 // as a row object gives it; a timestamp's is its day's.
 TEST(Database, TypedRowsGiveADatesTextAsDayMonthAndFourDigitYear)
 {
-    test::TestDatabase t;
+    test::BaseDeTeste t;
     auto &db = t.db();
     const struct {
         const char *valor, *texto;
@@ -529,7 +529,7 @@ TEST(Database, TypedRowsGiveADatesTextAsDayMonthAndFourDigitYear)
 
 TEST(Database, TypedRowsFailAsDatabaseErrorsAndLetCallerFailuresThrough)
 {
-    test::TestDatabase t;
+    test::BaseDeTeste t;
     auto &db = t.db();
     makeScratchTable(t);
     db.executa(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (1)"));
@@ -561,7 +561,7 @@ TEST(Database, TypedRowsFailAsDatabaseErrorsAndLetCallerFailuresThrough)
 // stops while rows are being read ahead leaves the connection usable.
 TEST(Database, TypedRowsReadAheadKeepOrderFailuresAndStops)
 {
-    test::TestDatabase t;
+    test::BaseDeTeste t;
     auto &db = t.db();
     makeScratchTable(t);
     const qint64 total = 20000;
@@ -615,7 +615,7 @@ TEST(Database, TypedRowsReadAheadKeepOrderFailuresAndStops)
 // whatever the engine computes in between.
 TEST(Database, RowReadsLeaveTheCallersFloatingPointFlagsAsTheyWere)
 {
-    test::TestDatabase t;
+    test::BaseDeTeste t;
     auto &db = t.db();
     // 20000 rows, well past one batch, each with an inexact quotient.
     const QString muitas = QStringLiteral(
@@ -661,7 +661,7 @@ TEST(Database, RowReadsLeaveTheCallersFloatingPointFlagsAsTheyWere)
 // Nothing is written and the connection goes on.
 TEST(Database, ATextThatDoesNotFitItsMarkIsRefusedInPortuguese)
 {
-    test::TestDatabase t;
+    test::BaseDeTeste t;
     auto &db = t.db();
     makeScratchTable(t);
     enum Via { Executa, Le, Percorre, Prepara };
@@ -738,10 +738,10 @@ TEST(Database, ATextThatDoesNotFitItsMarkIsRefusedInPortuguese)
 namespace {
 
 // A table of every column kind a table read takes, its key indexed.
-void makeReadTable(test::TestDatabase &t)
+void makeReadTable(test::BaseDeTeste &t)
 {
     db::Conexao owner;
-    owner.abre(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    owner.abre(t.caminho(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
     owner.executa(QStringLiteral("CREATE TABLE T_LEITURA (K INTEGER, G INTEGER, S SMALLINT, X BIGINT, "
                                  "V NUMERIC(15,2), W NUMERIC(9,2), P NUMERIC(4,1), Q NUMERIC(18,4), "
                                  "A VARCHAR(20) CHARACTER SET NONE, B VARCHAR(20), C CHAR(6), D DATE, "
@@ -765,7 +765,7 @@ db::LeituraTabela leituraDe(const QString &colunas, const QString &filtro = {}, 
 // Windows-1252 bytes (CHAR with its padding), dates, moments and reals.
 TEST(Database, ATableReadGivesItsRowsInTheKeysOrderWithEveryKindOfColumn)
 {
-    test::TestDatabase t;
+    test::BaseDeTeste t;
     auto &db = t.db();
     makeReadTable(t);
     const QString insere = QStringLiteral("INSERT INTO T_LEITURA (K, G, S, X, V, W, P, Q, A, B, C, D, R, T) "
@@ -873,7 +873,7 @@ TEST(Database, ATableReadGivesItsRowsInTheKeysOrderWithEveryKindOfColumn)
 // columns and blob columns are refused as database errors.
 TEST(Database, ATableReadFiltersStopsAndRefusesWhatItCannotRead)
 {
-    test::TestDatabase t;
+    test::BaseDeTeste t;
     auto &db = t.db();
     makeReadTable(t);
     const qint64 total = 20000;
@@ -982,12 +982,12 @@ LinhaLote linhaDoLote(int i, int n)
 }
 
 // A table of n rows, inserted in the order of i.
-db::LeituraTabela tabelaDeLote(test::TestDatabase &t, int n)
+db::LeituraTabela tabelaDeLote(test::BaseDeTeste &t, int n)
 {
     const QString nome = QStringLiteral("T_LOTE_%1").arg(n);
     {
         db::Conexao owner;
-        owner.abre(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        owner.abre(t.caminho(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         owner.executa(QStringLiteral("CREATE TABLE %1 (K INTEGER, X BIGINT, V NUMERIC(15,2), "
                                      "A VARCHAR(20) CHARACTER SET NONE, C CHAR(6), D DATE)")
                           .arg(nome));
@@ -1030,7 +1030,7 @@ LinhaLote lidaDoLote(const db::LinhaTipada &r)
 // long rows holds fewer of them.
 TEST(Database, ATableReadHandsEveryRowWhateverTheMessagesItFills)
 {
-    test::TestDatabase t;
+    test::BaseDeTeste t;
     auto &db = t.db();
     const int k = db::kLinhasPorMensagem;
     for (const int n : {0, 1, k - 1, k, k + 1, 2 * k + 1}) {
@@ -1057,7 +1057,7 @@ TEST(Database, ATableReadHandsEveryRowWhateverTheMessagesItFills)
     // Rows of about 12 KB: two to a message.
     {
         db::Conexao owner;
-        owner.abre(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        owner.abre(t.caminho(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         owner.executa(QStringLiteral("CREATE TABLE T_LARGA (K INTEGER, A VARCHAR(12000) CHARACTER SET NONE, "
                                      "B INTEGER)"));
         owner.executa(QStringLiteral("GRANT ALL ON T_LARGA TO USER AYJPKCV5"));
@@ -1085,7 +1085,7 @@ TEST(Database, ATableReadHandsEveryRowWhateverTheMessagesItFills)
 // whole again and its transaction still writes.
 TEST(Database, ATableReadStoppedWithinAMessageLeavesTheConnectionUsable)
 {
-    test::TestDatabase t;
+    test::BaseDeTeste t;
     auto &db = t.db();
     const int k = db::kLinhasPorMensagem;
     const int n = 2 * k + 1;

@@ -6,7 +6,7 @@
 #include "DestinoMensagens.h"
 #include "OutroEscritor.h"
 #include "PastaPequena.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,11 +22,11 @@
 using namespace qorva;
 using test::ConexoesPedidas;
 using test::PastaPequena;
-using test::SuiteFolder;
+using test::PastaDaSuite;
 
 TEST(SchemaGate, RefusesScriptsBelowTheMinimum)
 {
-    SuiteFolder suite;
+    PastaDaSuite suite;
     Tdm dm;
     DestinoMensagensGravadas sink;
     DestinoMensagensNoEscopo scope(&sink);
@@ -68,7 +68,7 @@ TEST(SchemaGate, RefusesScriptsBelowTheMinimum)
 
 TEST(ParameterRow, SeededOnceWithDefaults)
 {
-    SuiteFolder suite;
+    PastaDaSuite suite;
     Tdm dm;
     auto &db = dm.Conexao();
     SemeiaParametros(db, QDate(2031, 5, 6));
@@ -97,11 +97,11 @@ TEST(ParameterRow, SeededOnceWithDefaults)
 // its row, finds it rather than adding another.
 TEST(ParameterRow, SeededOnceWhileAnotherProgramSeedsIt)
 {
-    SuiteFolder suite;
+    PastaDaSuite suite;
     Tdm dm;
     auto &db = dm.Conexao();
     {
-        test::OutroEscritor outro(suite.databasePath(2024), {QStringLiteral("QORVA_PARAM")});
+        test::OutroEscritor outro(suite.caminhoDaBase(2024), {QStringLiteral("QORVA_PARAM")});
         SemeiaParametros(outro.db(), QDate(2031, 5, 6));
         try {
             SemeiaParametros(db);
@@ -117,7 +117,7 @@ TEST(ParameterRow, SeededOnceWhileAnotherProgramSeedsIt)
 
 TEST(ParameterRow, BlankResourceFormBecomesF)
 {
-    SuiteFolder suite;
+    PastaDaSuite suite;
     Tdm dm;
     auto &db = dm.Conexao();
     struct Case {
@@ -141,7 +141,7 @@ TEST(ParameterRow, BlankResourceFormBecomesF)
 
 TEST(ParameterRow, NoClientRecordLeavesMunicipalityEmpty)
 {
-    SuiteFolder suite;
+    PastaDaSuite suite;
     Tdm dm;
     auto &db = dm.Conexao();
     db.executa(QStringLiteral("DELETE FROM CADCLI"));
@@ -173,7 +173,7 @@ TEST(ParametersButton, ExactRules)
 
 TEST(Connections, MissingCurrentYearDatabaseEndsTheProgram)
 {
-    SuiteFolder suite(SuiteFolder::Options{.currentYear = false});
+    PastaDaSuite suite(PastaDaSuite::Opcoes{.anoAtual = false});
     DestinoMensagensGravadas sink;
     DestinoMensagensNoEscopo scope(&sink);
     EXPECT_THROW(Tdm dm, ErroFatal);
@@ -182,8 +182,8 @@ TEST(Connections, MissingCurrentYearDatabaseEndsTheProgram)
     const QStringList linhas = sink.entradas[0].texto.split(QLatin1Char('\r'));
     ASSERT_EQ(linhas.size(), 2) << sink.entradas[0].texto.toStdString();
     EXPECT_EQ(linhas[0], QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
-    EXPECT_TRUE(linhas[1].startsWith(suite.databasePath(2024) + QStringLiteral(": "))) << linhas[1].toStdString();
-    EXPECT_EQ(linhas[1], suite.databasePath(2024) + QStringLiteral(": O arquivo da base de dados não existe."));
+    EXPECT_TRUE(linhas[1].startsWith(suite.caminhoDaBase(2024) + QStringLiteral(": "))) << linhas[1].toStdString();
+    EXPECT_EQ(linhas[1], suite.caminhoDaBase(2024) + QStringLiteral(": O arquivo da base de dados não existe."));
     EXPECT_EQ(sink.entradas[0].titulo, QStringLiteral("Erro na Base de Dados"));
     EXPECT_EQ(sink.entradas[0].tipo, TipoMensagem::Erro);
 }
@@ -232,8 +232,8 @@ TEST(Connections, ACurrentYearFileThatIsNoDatabaseSaysWhatIsWrongOnce)
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
-        SuiteFolder suite(SuiteFolder::Options{.currentYear = false});
-        gravaArquivo(suite.databasePath(2024), c.bytes);
+        PastaDaSuite suite(PastaDaSuite::Opcoes{.anoAtual = false});
+        gravaArquivo(suite.caminhoDaBase(2024), c.bytes);
         DestinoMensagensGravadas sink;
         DestinoMensagensNoEscopo scope(&sink);
         EXPECT_THROW(Tdm dm, ErroFatal);
@@ -242,7 +242,7 @@ TEST(Connections, ACurrentYearFileThatIsNoDatabaseSaysWhatIsWrongOnce)
         EXPECT_EQ(sink.entradas[0].tipo, TipoMensagem::Erro);
         EXPECT_EQ(sink.entradas[0].texto,
                   QStringLiteral("Base de Dados do sistema não pode ser aberta !!! O Sistema será finalizado.\r") +
-                      suite.databasePath(2024) + QStringLiteral(": ") + c.motivo);
+                      suite.caminhoDaBase(2024) + QStringLiteral(": ") + c.motivo);
     }
 }
 
@@ -250,21 +250,21 @@ TEST(Connections, ACurrentYearFileThatIsNoDatabaseSaysWhatIsWrongOnce)
 // program cannot work with.
 TEST(Connections, ACurrentYearDatabaseThatCannotBeWrittenSaysSo)
 {
-    SuiteFolder origem;
-    PastaPequena pasta(static_cast<int>(QFileInfo(origem.databasePath(2024)).size() / 1024) + 1024);
+    PastaDaSuite origem;
+    PastaPequena pasta(static_cast<int>(QFileInfo(origem.caminhoDaBase(2024)).size() / 1024) + 1024);
     if (!pasta.montada())
         GTEST_SKIP() << "sem permissão para montar um sistema de arquivos";
-    ASSERT_TRUE(QFile::copy(origem.databasePath(2024), pasta.filePath(QStringLiteral("KVOL2024.FDB"))));
+    ASSERT_TRUE(QFile::copy(origem.caminhoDaBase(2024), pasta.caminhoDe(QStringLiteral("KVOL2024.FDB"))));
     ASSERT_TRUE(pasta.somenteLeitura());
-    SuiteFolder suite(SuiteFolder::Options{.currentYear = false});
-    ASSERT_TRUE(QFile::link(pasta.path(), suite.folder() + QStringLiteral("ARQ2024")));
+    PastaDaSuite suite(PastaDaSuite::Opcoes{.anoAtual = false});
+    ASSERT_TRUE(QFile::link(pasta.caminho(), suite.pasta() + QStringLiteral("ARQ2024")));
     DestinoMensagensGravadas sink;
     DestinoMensagensNoEscopo scope(&sink);
     EXPECT_THROW(Tdm dm, ErroFatal);
     ASSERT_EQ(sink.entradas.size(), 1u);
     EXPECT_EQ(sink.entradas[0].texto,
               QStringLiteral("Base de Dados do sistema não pode ser aberta !!! O Sistema será finalizado.\r") +
-                  suite.databasePath(2024) +
+                  suite.caminhoDaBase(2024) +
                   QStringLiteral(": O arquivo da base de dados não pode ser gravado: ele (ou o seu disco) é somente "
                                  "leitura, ou falta permissão de escrita."));
 }
@@ -274,24 +274,24 @@ TEST(Connections, ACurrentYearDatabaseThatCannotBeWrittenSaysSo)
 TEST(Connections, AMissingConfigurationOrYearIsToldAsSuch)
 {
     {
-        SuiteFolder suite;
-        ASSERT_TRUE(QFile::remove(suite.folder() + QStringLiteral("KVOL.INI")));
+        PastaDaSuite suite;
+        ASSERT_TRUE(QFile::remove(suite.pasta() + QStringLiteral("KVOL.INI")));
         DestinoMensagensGravadas sink;
         DestinoMensagensNoEscopo scope(&sink);
         EXPECT_THROW(Tdm dm, ErroFatal);
         ASSERT_EQ(sink.entradas.size(), 1u);
         EXPECT_EQ(sink.entradas[0].texto, QStringLiteral("O arquivo de configuração KVOL.INI não foi encontrado na pasta "
                                                        "do programa ") +
-                                            suite.folder() + QStringLiteral(" !!! O Sistema será finalizado."));
+                                            suite.pasta() + QStringLiteral(" !!! O Sistema será finalizado."));
     }
     {
-        SuiteFolder suite;
-        gravaArquivo(suite.folder() + QStringLiteral("KVOL.INI"), "[KVOL]\r\nano=\r\n");
+        PastaDaSuite suite;
+        gravaArquivo(suite.pasta() + QStringLiteral("KVOL.INI"), "[KVOL]\r\nano=\r\n");
         DestinoMensagensGravadas sink;
         DestinoMensagensNoEscopo scope(&sink);
         EXPECT_THROW(Tdm dm, ErroFatal);
         ASSERT_EQ(sink.entradas.size(), 1u);
-        EXPECT_EQ(sink.entradas[0].texto, QStringLiteral("O arquivo de configuração ") + suite.folder() +
+        EXPECT_EQ(sink.entradas[0].texto, QStringLiteral("O arquivo de configuração ") + suite.pasta() +
                                             QStringLiteral("KVOL.INI não informa um ano válido na chave ano da seção "
                                                            "KVOL (lido: '') !!! O Sistema será finalizado."));
     }
@@ -302,12 +302,12 @@ TEST(Connections, AMissingConfigurationOrYearIsToldAsSuch)
 // previous year".
 TEST(Connections, ADamagedPreviousYearIsAnErrorNotAMissingOne)
 {
-    SuiteFolder suite;
-    gravaArquivo(suite.databasePath(2023), lixo(32768));
+    PastaDaSuite suite;
+    gravaArquivo(suite.caminhoDaBase(2023), lixo(32768));
     Tdm dm;
     DestinoMensagensGravadas sink;
     DestinoMensagensNoEscopo scope(&sink);
-    const QString esperado = QStringLiteral("A Base de Dados do ano anterior ") + suite.databasePath(2023) +
+    const QString esperado = QStringLiteral("A Base de Dados do ano anterior ") + suite.caminhoDaBase(2023) +
                              QStringLiteral(" existe, mas não pode ser aberta: O arquivo não é uma base de dados "
                                             "válida: está danificado ou é de outro tipo.");
     for (const char *onde : {"probe", "connection"}) {
@@ -323,7 +323,7 @@ TEST(Connections, ADamagedPreviousYearIsAnErrorNotAMissingOne)
         }
     }
     EXPECT_TRUE(sink.entradas.empty());
-    ASSERT_TRUE(QFile::remove(suite.databasePath(2023)));
+    ASSERT_TRUE(QFile::remove(suite.caminhoDaBase(2023)));
     EXPECT_FALSE(Tdm::AbreConexaoAnoAnterior(2023, QString()));
 }
 
@@ -378,8 +378,8 @@ TEST(Connections, DatabaseInUseByAnotherProgramSaysSoAndNamesTheFile)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty())
         GTEST_SKIP() << "isql-fb não instalado";
-    SuiteFolder suite;
-    OutroPrograma outro(suite.databasePath(2024));
+    PastaDaSuite suite;
+    OutroPrograma outro(suite.caminhoDaBase(2024));
     ASSERT_TRUE(outro.segura()) << "the other program never held the file: " << outro.resposta().toStdString();
     DestinoMensagensGravadas sink;
     DestinoMensagensNoEscopo scope(&sink);
@@ -391,7 +391,7 @@ TEST(Connections, DatabaseInUseByAnotherProgramSaysSoAndNamesTheFile)
     const QStringList linhas = sink.entradas[0].texto.split(QLatin1Char('\r'));
     ASSERT_EQ(linhas.size(), 2) << sink.entradas[0].texto.toStdString();
     EXPECT_EQ(linhas[0], QStringLiteral("Base de Dados do sistema em uso !!! O Sistema será finalizado."));
-    EXPECT_TRUE(linhas[1].contains(suite.databasePath(2024))) << linhas[1].toStdString();
+    EXPECT_TRUE(linhas[1].contains(suite.caminhoDaBase(2024))) << linhas[1].toStdString();
     EXPECT_TRUE(linhas[1].contains(QStringLiteral("em uso por outro programa"))) << linhas[1].toStdString();
     for (const char *ingles : {"lock", "Database already opened", "I/O error"})
         EXPECT_FALSE(linhas[1].contains(QLatin1String(ingles))) << linhas[1].toStdString();
@@ -408,9 +408,9 @@ TEST(Connections, PreviousYearInUseIsRefusedAsInUse)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty())
         GTEST_SKIP() << "isql-fb não instalado";
-    SuiteFolder suite(SuiteFolder::Options{.previousYear = true});
+    PastaDaSuite suite(PastaDaSuite::Opcoes{.anoAnterior = true});
     Tdm dm;
-    OutroPrograma outro(suite.databasePath(2023));
+    OutroPrograma outro(suite.caminhoDaBase(2023));
     ASSERT_TRUE(outro.segura()) << "the other program never held the file: " << outro.resposta().toStdString();
     DestinoMensagensGravadas sink;
     DestinoMensagensNoEscopo scope(&sink);
@@ -420,7 +420,7 @@ TEST(Connections, PreviousYearInUseIsRefusedAsInUse)
             abre();
             ADD_FAILURE() << "should be refused";
         } catch (const ErroAplicacao &e) {
-            EXPECT_TRUE(e.mensagem().contains(suite.databasePath(2023))) << e.mensagem().toStdString();
+            EXPECT_TRUE(e.mensagem().contains(suite.caminhoDaBase(2023))) << e.mensagem().toStdString();
             EXPECT_TRUE(e.mensagem().contains(QStringLiteral("em uso por outro programa"))) << e.mensagem().toStdString();
         }
     };
@@ -433,16 +433,16 @@ TEST(Connections, PreviousYearInUseIsRefusedAsInUse)
 
 TEST(Connections, CurrentYearAndClientRecord)
 {
-    SuiteFolder suite;
+    PastaDaSuite suite;
     Tdm dm;
     EXPECT_EQ(dm.exercicio(), 2024);
     EXPECT_EQ(dm.cliente().texto("CLNT1"), QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO"));
-    EXPECT_EQ(Tdm::dadosConexao().base, suite.databasePath(2024));
+    EXPECT_EQ(Tdm::dadosConexao().base, suite.caminhoDaBase(2024));
     // No DLL key: the year connections name gds32, the definitions database fbclient.
     EXPECT_EQ(Tdm::dadosConexao().bibliotecaCliente, "gds32.DLL");
     EXPECT_EQ(Tdm::dadosConexaoAnt().bibliotecaCliente, "gds32.DLL");
     EXPECT_EQ(Tdm::dadosConexaoPCASP().bibliotecaCliente, "FBCLIENT.DLL");
-    suite.writeIni(QStringLiteral("DLL=fbclient.so\r\n"));
+    suite.gravaIni(QStringLiteral("DLL=fbclient.so\r\n"));
     EXPECT_EQ(Tdm::dadosConexao().bibliotecaCliente, "fbclient.so");
     // After a lost connection the module reconnects to the same database.
     dm.reconecta();
@@ -467,7 +467,7 @@ TEST(FiscalYear, FourDigitsOrNone)
 
 TEST(FiscalYear, ReadAgainWithTheClientRecord)
 {
-    SuiteFolder suite;
+    PastaDaSuite suite;
     Tdm dm;
     ASSERT_EQ(dm.exercicio(), 2024);
     // Another user's change is seen only when the record is read again.
@@ -482,11 +482,11 @@ TEST(FiscalYear, ReadAgainWithTheClientRecord)
 
 TEST(Connections, DatabaseFileNamesIgnoreCase)
 {
-    SuiteFolder suite(SuiteFolder::Options{.previousYear = true});
+    PastaDaSuite suite(PastaDaSuite::Opcoes{.anoAnterior = true});
     // The suite's files copied from Windows may carry any case.
-    ASSERT_TRUE(QDir(suite.folder()).rename("ARQ2024", "arq2024"));
-    ASSERT_TRUE(QFile::rename(suite.folder() + "arq2024/KVOL2024.FDB", suite.folder() + "arq2024/Kvol2024.fdb"));
-    ASSERT_TRUE(QFile::rename(suite.folder() + "ARQ2023/KVOL2023.FDB", suite.folder() + "ARQ2023/kvol2023.FDB"));
+    ASSERT_TRUE(QDir(suite.pasta()).rename("ARQ2024", "arq2024"));
+    ASSERT_TRUE(QFile::rename(suite.pasta() + "arq2024/KVOL2024.FDB", suite.pasta() + "arq2024/Kvol2024.fdb"));
+    ASSERT_TRUE(QFile::rename(suite.pasta() + "ARQ2023/KVOL2023.FDB", suite.pasta() + "ARQ2023/kvol2023.FDB"));
     Tdm dm;
     EXPECT_EQ(dm.exercicio(), 2024);
     EXPECT_TRUE(Tdm::AbreConexaoAnoAnterior(2023, ""));
@@ -496,18 +496,18 @@ TEST(Connections, DatabaseFileNamesIgnoreCase)
 TEST(Connections, PreviousYearOpensOnFirstUseOrWarns)
 {
     {
-        SuiteFolder suite(SuiteFolder::Options{.previousYear = true});
+        PastaDaSuite suite(PastaDaSuite::Opcoes{.anoAnterior = true});
         Tdm dm;
         DestinoMensagensGravadas sink;
         DestinoMensagensNoEscopo scope(&sink);
-        EXPECT_EQ(Tdm::dadosConexaoAnt().base, suite.databasePath(2023));
+        EXPECT_EQ(Tdm::dadosConexaoAnt().base, suite.caminhoDaBase(2023));
         EXPECT_EQ(dm.ConexaoAnt().primeiro(QStringLiteral("SELECT MEXER FROM CADCLI"))->texto(0), "2023");
         EXPECT_TRUE(sink.entradas.empty());
         EXPECT_TRUE(Tdm::AbreConexaoAnoAnterior(2023, ""));
         EXPECT_FALSE(Tdm::AbreConexaoAnoAnterior(2019, ""));
     }
     {
-        SuiteFolder suite;
+        PastaDaSuite suite;
         Tdm dm;
         DestinoMensagensGravadas sink;
         DestinoMensagensNoEscopo scope(&sink);
@@ -532,41 +532,41 @@ TEST(Connections, EachDatabaseIsAskedForOnce)
     const QString definicoes = QStringLiteral("TABDEF/TCE_PCASP.FDB");
     const struct {
         const char *caso;
-        SuiteFolder::Options opcoes;
+        PastaDaSuite::Opcoes opcoes;
         QByteArray arquivoAtual; // written as the current year's file when not null
         std::function<void()> usa;
         QStringList pedidos; // below the program folder, in order
     } casos[] = {
-        {"the three databases", SuiteFolder::Options{.previousYear = true}, QByteArray(),
+        {"the three databases", PastaDaSuite::Opcoes{.anoAnterior = true}, QByteArray(),
          [] {
              Tdm dm;
              EXPECT_EQ(dm.ConexaoAnt().primeiro(QStringLiteral("SELECT MEXER FROM CADCLI"))->texto(0), "2023");
              EXPECT_THROW(dm.ConexaoPCASP(), ErroFatal);
          },
          {atual, anterior, definicoes}},
-        {"no previous year", SuiteFolder::Options{}, QByteArray(),
+        {"no previous year", PastaDaSuite::Opcoes{}, QByteArray(),
          [] {
              Tdm dm;
              EXPECT_THROW(dm.ConexaoAnt(), db::ErroBanco);
          },
          {atual, anterior}},
-        {"no current year", SuiteFolder::Options{.currentYear = false}, QByteArray(),
+        {"no current year", PastaDaSuite::Opcoes{.anoAtual = false}, QByteArray(),
          [] { EXPECT_THROW(Tdm dm, ErroFatal); }, {atual}},
-        {"current year damaged", SuiteFolder::Options{.currentYear = false}, lixo(32768),
+        {"current year damaged", PastaDaSuite::Opcoes{.anoAtual = false}, lixo(32768),
          [] { EXPECT_THROW(Tdm dm, ErroFatal); }, {atual}},
-        {"the schema gate", SuiteFolder::Options{}, QByteArray(),
+        {"the schema gate", PastaDaSuite::Opcoes{}, QByteArray(),
          [] { Tdm dm{Tdm::ComPortaoEsquema{}}; }, {atual}},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
-        SuiteFolder suite(c.opcoes);
+        PastaDaSuite suite(c.opcoes);
         if (!c.arquivoAtual.isNull())
-            gravaArquivo(suite.databasePath(2024), c.arquivoAtual);
+            gravaArquivo(suite.caminhoDaBase(2024), c.arquivoAtual);
         DestinoMensagensGravadas sink;
         DestinoMensagensNoEscopo scope(&sink);
         QStringList esperados;
         for (const QString &p : c.pedidos)
-            esperados << suite.folder() + p;
+            esperados << suite.pasta() + p;
         ConexoesPedidas pedidas;
         c.usa();
         EXPECT_EQ(pedidas.locais(), esperados);
@@ -575,7 +575,7 @@ TEST(Connections, EachDatabaseIsAskedForOnce)
 
 TEST(LockDates, ClearAndAdvance)
 {
-    SuiteFolder suite;
+    PastaDaSuite suite;
     Tdm dm;
     auto &db = dm.Conexao();
     auto trava = [&](const char *col) {
@@ -605,7 +605,7 @@ TEST(LockDates, ClearAndAdvance)
 
 TEST(Connections, DefinitionsDatabaseMissingEndsTheProgram)
 {
-    SuiteFolder suite;
+    PastaDaSuite suite;
     Tdm dm;
     DestinoMensagensGravadas sink;
     DestinoMensagensNoEscopo scope(&sink);
@@ -614,5 +614,5 @@ TEST(Connections, DefinitionsDatabaseMissingEndsTheProgram)
     EXPECT_EQ(sink.entradas[0].texto,
               QStringLiteral("Base de Dados do sistema não encontrada TCE_PCASP.FDB!!! O Sistema será finalizado."));
     // Local mode: the definitions database lives in the TABDEF folder of the database root.
-    EXPECT_EQ(Tdm::dadosConexaoPCASP().base, suite.folder() + "TABDEF/TCE_PCASP.FDB");
+    EXPECT_EQ(Tdm::dadosConexaoPCASP().base, suite.pasta() + "TABDEF/TCE_PCASP.FDB");
 }

@@ -1,5 +1,5 @@
 #include "Banco.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -117,9 +117,9 @@ protected:
     void SetUp() override
     {
         t.db().fecha();
-        criaTabelas(t.path());
+        criaTabelas(t.caminho());
     }
-    test::TestDatabase t;
+    test::BaseDeTeste t;
 };
 
 } // namespace
@@ -128,7 +128,7 @@ protected:
 // whatever the number of rows against the block's size.
 TEST_F(InsercaoEmLote, BlocksWriteWhatOneInsertPerRowWrites)
 {
-    for (const QString &local : locais(t.path())) {
+    for (const QString &local : locais(t.caminho())) {
         SCOPED_TRACE(local.toStdString());
         db::Conexao db;
         db.abre(local);
@@ -191,7 +191,7 @@ TEST_F(InsercaoEmLote, BlocksWriteWhatOneInsertPerRowWrites)
 TEST_F(InsercaoEmLote, ValuesComeBackExactly)
 {
     db::Conexao db;
-    db.abre(t.path());
+    db.abre(t.caminho());
     {
         db::Transacao tx(db);
         db::InsercaoEmLote lote(db, QStringLiteral("EM_BLOCOS"), kNomes, 3);
@@ -269,7 +269,7 @@ TEST_F(InsercaoEmLote, ARefusedBlockLeavesNothingAndSaysWhy)
                              db::Nulo{}, db::Nulo{}, db::Nulo{}, db::Nulo{}, QStringLiteral("y")},
          QStringLiteral("Não foi possível gravar na tabela EM_BLOCOS as linhas 11 a 15 (a gravação foi recusada).")},
     };
-    for (const QString &local : locais(t.path())) {
+    for (const QString &local : locais(t.caminho())) {
         db::Conexao db;
         db.abre(local);
         for (const auto &c : casos) {
@@ -326,14 +326,14 @@ TEST_F(InsercaoEmLote, BlocksFitTheEngineWhicheverLimitComesFirst)
     };
     {
         db::Conexao dono;
-        dono.abre(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        dono.abre(t.caminho(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         int i = 0;
         for (const auto &c : casos) {
             dono.executa(QStringLiteral("CREATE TABLE LIMITE_%1 (%2)").arg(i).arg(c.colunas));
             dono.executa(QStringLiteral("GRANT ALL ON LIMITE_%1 TO USER AYJPKCV5").arg(i++));
         }
     }
-    for (const QString &local : locais(t.path())) {
+    for (const QString &local : locais(t.caminho())) {
         db::Conexao db;
         db.abre(local);
         int i = 0;
@@ -372,7 +372,7 @@ TEST_F(InsercaoEmLote, BlocksFitTheEngineWhicheverLimitComesFirst)
 TEST_F(InsercaoEmLote, RefusedOutsideATransactionAndForRowsOfAnotherWidth)
 {
     db::Conexao db;
-    db.abre(t.path());
+    db.abre(t.caminho());
     EXPECT_THROW(db::InsercaoEmLote(db, QStringLiteral("EM_BLOCOS"), kNomes), std::logic_error);
     db::Transacao tx(db);
     db::InsercaoEmLote lote(db, QStringLiteral("EM_BLOCOS"), kNomes);
@@ -384,7 +384,7 @@ TEST_F(InsercaoEmLote, RefusedOutsideATransactionAndForRowsOfAnotherWidth)
 TEST_F(InsercaoEmLote, RowsNotConcludedAreNotWritten)
 {
     db::Conexao db;
-    db.abre(t.path());
+    db.abre(t.caminho());
     {
         db::Transacao tx(db);
         {

@@ -1,6 +1,6 @@
 #include "Banco.h"
 #include "ErroBanco.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -46,11 +46,11 @@ const Caso kCasos[] = {
 
 // A table T_DOCS (ID, B) of the filler and the cases, created by its owner
 // and granted to the suite's account.
-std::map<qint64, std::optional<QByteArray>> preencheDocumentos(test::TestDatabase &t)
+std::map<qint64, std::optional<QByteArray>> preencheDocumentos(test::BaseDeTeste &t)
 {
     {
         db::Conexao dono;
-        dono.abre(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        dono.abre(t.caminho(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         dono.executa(QStringLiteral("CREATE TABLE T_DOCS (ID INTEGER NOT NULL PRIMARY KEY, B BLOB SUB_TYPE 0)"));
         dono.executa(QStringLiteral("GRANT ALL ON T_DOCS TO USER AYJPKCV5"));
     }
@@ -74,17 +74,17 @@ using Teste = std::function<void(db::Conexao &, const std::map<qint64, std::opti
 void emCadaBase(const Teste &testa)
 {
     {
-        test::TestDatabase t;
+        test::BaseDeTeste t;
         testa(t.db(), preencheDocumentos(t), "embedded");
     }
     const QString servidor = qEnvironmentVariable("QORVA_TEST_SERVER");
     if (servidor.isEmpty())
         return;
-    test::TestDatabase t;
+    test::BaseDeTeste t;
     const auto esperado = preencheDocumentos(t);
     t.db().fecha();
     db::Conexao remota;
-    remota.abre(servidor + QLatin1Char(':') + t.path());
+    remota.abre(servidor + QLatin1Char(':') + t.caminho());
     testa(remota, esperado, "server");
 }
 
@@ -212,7 +212,7 @@ TEST(DocumentosAdiante, ODocumentoEODaFotografiaDaLeitura)
 // complete; the statement's own connection reads on.
 TEST(DocumentosAdiante, FalhaDeLeituraChegaComoErroEmPortugues)
 {
-    test::TestDatabase t;
+    test::BaseDeTeste t;
     preencheDocumentos(t);
     db::Conexao &db = t.db();
     const qint64 propria = db.primeiro(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"))->inteiro(0);
@@ -223,7 +223,7 @@ TEST(DocumentosAdiante, FalhaDeLeituraChegaComoErroEmPortugues)
             if (id == kEnchimento) {
                 // Both readers have handed documents by now: every other connection ends.
                 db::Conexao administrador;
-                administrador.abre(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+                administrador.abre(t.caminho(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
                 administrador.executa({QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> ? "
                                                       "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
                                                       "AND MON$SYSTEM_FLAG = 0"),

@@ -2,7 +2,7 @@
 #include "BibliotecasIcu.h"
 #include "MotorEmbutido.h"
 #include "SchemaInstaller.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -139,7 +139,7 @@ TEST(MotorEmbutido, WithoutAnInstallationOrAPlaceForTheFolderTheSystemsOwnIsKept
 // keep comes out whole and in order through its temporary files.
 TEST(MotorEmbutido, TheEmbeddedEngineRunsOnTheProgramsFolder)
 {
-    test::TestDatabase t;
+    test::BaseDeTeste t;
     const QString pasta = motor::prepara();
     if (instalacaoDoUsuario) {
         EXPECT_EQ(pasta, qEnvironmentVariable("FIREBIRD"));
@@ -152,7 +152,7 @@ TEST(MotorEmbutido, TheEmbeddedEngineRunsOnTheProgramsFolder)
 
     // Only the database's owner creates tables.
     db::Conexao db;
-    db.abre(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    db.abre(t.caminho(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
     db.executa(QStringLiteral("CREATE TABLE LARGAS (N INTEGER NOT NULL, TEXTO VARCHAR(1000) CHARACTER SET WIN1252)"));
     // 16,000 rows of 1,000 characters: about twice the memory the sort may keep.
     QString digitos = QStringLiteral("(SELECT 0 AS X FROM RDB$DATABASE");

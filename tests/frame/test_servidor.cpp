@@ -2,14 +2,14 @@
 #include "ConexoesPedidas.h"
 #include "Banco.h"
 #include "Inicio.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 #include "TrataErro.h"
 
 #include <gtest/gtest.h>
 
 using namespace qorva;
 using test::ConexoesPedidas;
-using test::SuiteFolder;
+using test::PastaDaSuite;
 
 // The same connection code through a Firebird server: ./test starts one on
 // 127.0.0.1 and names it in QORVA_TEST_SERVER ("host/port").
@@ -18,9 +18,9 @@ TEST(ServerConnection, SameCodeThroughAServer)
     const QString server = qEnvironmentVariable("QORVA_TEST_SERVER");
     if (server.isEmpty())
         GTEST_SKIP() << "QORVA_TEST_SERVER não definido";
-    SuiteFolder suite(SuiteFolder::Options{.previousYear = true, .servidor = server});
+    PastaDaSuite suite(PastaDaSuite::Opcoes{.anoAnterior = true, .servidor = server});
     Tdm dm;
-    EXPECT_EQ(Tdm::dadosConexao().base, server + ":" + suite.databasePath(2024));
+    EXPECT_EQ(Tdm::dadosConexao().base, server + ":" + suite.caminhoDaBase(2024));
     EXPECT_TRUE(VerificaVersaoBanco(dm.Conexao(), false));
     EXPECT_EQ(dm.exercicio(), 2024);
     const auto protocol = dm.Conexao().primeiro(
@@ -36,12 +36,12 @@ TEST(ServerConnection, EachDatabaseIsAskedForOnce)
     const QString server = qEnvironmentVariable("QORVA_TEST_SERVER");
     if (server.isEmpty())
         GTEST_SKIP() << "QORVA_TEST_SERVER não definido";
-    SuiteFolder suite(SuiteFolder::Options{.previousYear = true, .servidor = server});
+    PastaDaSuite suite(PastaDaSuite::Opcoes{.anoAnterior = true, .servidor = server});
     ConexoesPedidas pedidas;
     Tdm dm;
     EXPECT_EQ(dm.ConexaoAnt().primeiro("SELECT MEXER FROM CADCLI")->texto(0), "2023");
-    EXPECT_EQ(pedidas.locais(), QStringList({server + ":" + suite.databasePath(2024),
-                                             server + ":" + suite.databasePath(2023)}));
+    EXPECT_EQ(pedidas.locais(), QStringList({server + ":" + suite.caminhoDaBase(2024),
+                                             server + ":" + suite.caminhoDaBase(2023)}));
 }
 
 // A password the server refuses is told in the server's words at the one
@@ -51,8 +51,8 @@ TEST(ServerConnection, AWrongPasswordIsToldAtTheOneAttachment)
     const QString server = qEnvironmentVariable("QORVA_TEST_SERVER");
     if (server.isEmpty())
         GTEST_SKIP() << "QORVA_TEST_SERVER não definido";
-    SuiteFolder suite(SuiteFolder::Options{.servidor = server});
-    const QString local = server + ":" + suite.databasePath(2024);
+    PastaDaSuite suite(PastaDaSuite::Opcoes{.servidor = server});
+    const QString local = server + ":" + suite.caminhoDaBase(2024);
     ConexoesPedidas pedidas;
     db::Conexao db;
     try {
@@ -70,7 +70,7 @@ TEST(ServerConnection, AWrongPasswordIsToldAtTheOneAttachment)
 
 TEST(ServerConnection, EmbeddedWhenNoServerIsConfigured)
 {
-    SuiteFolder suite;
+    PastaDaSuite suite;
     Tdm dm;
     const auto protocol = dm.Conexao().primeiro(
         "SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION");

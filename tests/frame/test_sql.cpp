@@ -1,6 +1,6 @@
 #include "Banco.h"
 #include "Sql.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@ namespace {
 QString texto(const Sql &s) { return s.texto(); }
 
 // A table of the test database, created by its owner and granted to the test user.
-void criaTabela(test::TestDatabase &t, const QString &tabela, const QString &colunas)
+void criaTabela(test::BaseDeTeste &t, const QString &tabela, const QString &colunas)
 {
     db::Conexao owner;
-    owner.abre(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    owner.abre(t.caminho(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
     owner.executa(QStringLiteral("CREATE TABLE %1 (%2)").arg(tabela, colunas));
     owner.executa(QStringLiteral("GRANT ALL ON %1 TO USER AYJPKCV5").arg(tabela));
 }
@@ -82,7 +82,7 @@ TEST(Sql, JoinPutsTheSeparatorBetweenPiecesOnly)
 // order the compiler works the operands out in.
 TEST(Sql, UnionBranchesWithTheirOwnValuesReadTheirOwnRows)
 {
-    test::TestDatabase t;
+    test::BaseDeTeste t;
     criaTabela(t, QStringLiteral("T_RAMO"), QStringLiteral("ID INTEGER, GRUPO VARCHAR(10), D DATE"));
     auto &db = t.db();
     const struct {
@@ -116,7 +116,7 @@ TEST(Sql, UnionBranchesWithTheirOwnValuesReadTheirOwnRows)
 
 TEST(Sql, DistinctOrderedRowsComeOnceEachInTheGivenOrderWithTheirValues)
 {
-    test::TestDatabase t;
+    test::BaseDeTeste t;
     criaTabela(t, QStringLiteral("T_DISTINTA"), QStringLiteral("ID INTEGER, NOME VARCHAR(40), V INTEGER"));
     auto &db = t.db();
     // Rows 1 and 2 give the same shown row (the name's first four letters

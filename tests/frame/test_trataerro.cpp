@@ -1,7 +1,7 @@
 #include "ErroAplicacao.h"
 #include "BaseDados.h"
 #include "Banco.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 #include "TrataErro.h"
 
 #include <gtest/gtest.h>
@@ -120,12 +120,12 @@ TEST(TrataErroBanco, RulesInOrder)
 
 TEST(TrataErroBanco, SettingsFromTheDatabase)
 {
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     const QString detalhe = "violation UNQ1_DESCON_DETALHE _RECEIT_DESCON_DETALHE _DESCSUB _SUBORD";
     auto setConfig = [&](const QString &receita, const QString &cta) {
-        suite.exec(2024, "DELETE FROM CONFIG_KVOL");
-        suite.exec(2024, "INSERT INTO CONFIG_KVOL (MODULO, PARAMETRO, VALOR) VALUES ('CONTAS', 'RECEITA_DETALHE', ?)", {receita});
-        suite.exec(2024, "INSERT INTO CONFIG_KVOL (MODULO, PARAMETRO, VALOR) VALUES ('CONTAS', 'CTA_PAG_DESCO', ?)", {cta});
+        suite.executa(2024, "DELETE FROM CONFIG_KVOL");
+        suite.executa(2024, "INSERT INTO CONFIG_KVOL (MODULO, PARAMETRO, VALOR) VALUES ('CONTAS', 'RECEITA_DETALHE', ?)", {receita});
+        suite.executa(2024, "INSERT INTO CONFIG_KVOL (MODULO, PARAMETRO, VALOR) VALUES ('CONTAS', 'CTA_PAG_DESCO', ?)", {cta});
     };
     setConfig("ME ", "S");
     auto r = traduzErroBanco(detalhe, consultasDaBase());
@@ -137,18 +137,18 @@ TEST(TrataErroBanco, SettingsFromTheDatabase)
     EXPECT_TRUE(r.mensagens[0].texto.startsWith(QStringLiteral("Ocorreram Problemas...")));
 
     const QString bloqueado = QStringLiteral("Operação não permitida, banco de dados bloqueado!");
-    suite.exec(2024, "UPDATE CADCLI SET BLOQBANCO = 'S', BLOQNOME = 'JOAO', BLOQMSG = 'backup'");
+    suite.executa(2024, "UPDATE CADCLI SET BLOQBANCO = 'S', BLOQNOME = 'JOAO', BLOQMSG = 'backup'");
     r = traduzErroBanco(bloqueado, consultasDaBase());
     ASSERT_EQ(r.mensagens.size(), 1u);
     EXPECT_TRUE(r.mensagens[0].texto.contains(QStringLiteral("Usuário responsável pelo bloqueio: JOAO\rMensagem do usuário: backup")));
-    suite.exec(2024, "UPDATE CADCLI SET BLOQBANCO = 'N'");
+    suite.executa(2024, "UPDATE CADCLI SET BLOQBANCO = 'N'");
     r = traduzErroBanco(bloqueado, consultasDaBase());
     EXPECT_EQ(r.mensagens.at(0).texto, bloqueado);
 }
 
 TEST(TrataErroBanco, FirebirdTextsAsTheDatabaseLayerGivesThem)
 {
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     Tdm dm;
     auto errorOf = [&](const QString &sql) {
         try {

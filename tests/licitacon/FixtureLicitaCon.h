@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BaseDados.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 #include "TdmLicitacon.h"
 
 #include <QDate>
@@ -25,7 +25,7 @@ protected:
     void executaSql(const QStringList &sql)
     {
         for (const QString &s : sql)
-            suite.exec(2024, s);
+            suite.executa(2024, s);
     }
 
     // The data module over the suite database, its settings file in a scratch folder.
@@ -95,7 +95,7 @@ protected:
     }
     QStringList linhas(const QString &arquivo) { return separa(conteudo(arquivo)); }
 
-    SuiteFolder suite;
+    PastaDaSuite suite;
     QTemporaryDir saida, erros, config;
     std::unique_ptr<Tdm> dm;
     std::unique_ptr<licitacon::TdmLicitacon> lic;

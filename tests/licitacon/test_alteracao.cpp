@@ -240,10 +240,10 @@ TEST_F(AlteracaoTest, ValorAtualizadoELayout13)
 TEST_F(AlteracaoTest, UmErroDoBancoNoValorAtualizadoChegaAoChamador)
 {
     db::Conexao dono;
-    dono.abre(suite.databasePath(2024), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    dono.abre(suite.caminhoDaBase(2024), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
     dono.executa(QStringLiteral("REVOKE ALL ON CONTRATOSAPOSTILAMENTO FROM USER AYJPKCV5"));
     db::Conexao d;
-    d.abre(suite.databasePath(2024));
+    d.abre(suite.caminhoDaBase(2024));
     try {
         ValoresContratos(d, QDate(2024, 3, 31)).valor(QStringLiteral("0012/24"));
         FAIL() << "the value should not be worked out without the apostilles";

@@ -243,8 +243,8 @@ TEST_F(ContratoTest, DocumentosDeVariosSegmentos)
     for (int i = 0; i < 200000; ++i)
         grande.append(char((i * 7) % 256));
     const QByteArray ordem = QByteArray(70000, ' ') + QByteArray("\r\nordem");
-    suite.exec(2024, QStringLiteral("UPDATE QORVA_DOCUMENTO SET ARQDIGITAL = ? WHERE CODDOCUMENTO = 1"), {grande});
-    suite.exec(2024, QStringLiteral("INSERT INTO QORVA_DOCUMENTO (CODDOCUMENTO, CODEVENTO, TITULO, VEICPUB, "
+    suite.executa(2024, QStringLiteral("UPDATE QORVA_DOCUMENTO SET ARQDIGITAL = ? WHERE CODDOCUMENTO = 1"), {grande});
+    suite.executa(2024, QStringLiteral("INSERT INTO QORVA_DOCUMENTO (CODDOCUMENTO, CODEVENTO, TITULO, VEICPUB, "
                                     "TPARQDIGITAL, ARQDIGITAL) VALUES (4, 4, 'Ordem', 'DOE', 'pdf', ?)"),
                {ordem});
     gera(QStringLiteral("SUBSTRING(a.CODIGO FROM 1 FOR 4)"));

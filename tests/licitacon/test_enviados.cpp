@@ -19,12 +19,12 @@ protected:
     {
         criaModulo();
     }
-    void exec(const QString &sql, const db::Valores &p = {}) { suite.exec(2024, sql, p); }
+    void exec(const QString &sql, const db::Valores &p = {}) { suite.executa(2024, sql, p); }
     // Statements only the database's owner may run (a trigger that refuses).
     void execDono(const QStringList &sqls)
     {
         db::Conexao dono;
-        dono.abre(suite.databasePath(2024), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        dono.abre(suite.caminhoDaBase(2024), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         for (const QString &sql : sqls)
             dono.executa(sql);
     }

@@ -1,6 +1,6 @@
 #include "BaseDados.h"
 #include "DataGen.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 #include "TdmLicitacon.h"
 
 #include <QDir>
@@ -81,11 +81,11 @@ TEST(ExecucoesSimultaneas, CadaConjuntoDeArquivosConcordaConsigo)
     const QString servidor = qEnvironmentVariable("QORVA_TEST_SERVER");
     if (servidor.isEmpty())
         GTEST_SKIP() << "QORVA_TEST_SERVER não definido";
-    test::SuiteFolder suite(test::SuiteFolder::Options{.currentYear = false, .servidor = servidor});
-    ASSERT_TRUE(QDir().mkpath(suite.folder() + QStringLiteral("ARQ2024")));
-    datagen::generateYear(suite.databasePath(2024), 2024, datagen::Size::Tiny);
+    test::PastaDaSuite suite(test::PastaDaSuite::Opcoes{.anoAtual = false, .servidor = servidor});
+    ASSERT_TRUE(QDir().mkpath(suite.pasta() + QStringLiteral("ARQ2024")));
+    datagen::generateYear(suite.caminhoDaBase(2024), 2024, datagen::Size::Tiny);
     // Every unsent procurement closes by the end date: a run marks them all.
-    suite.exec(2024, QStringLiteral("INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, NUMLIC, TIPO_FASE, TIPO_EVENTO, "
+    suite.executa(2024, QStringLiteral("INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, NUMLIC, TIPO_FASE, TIPO_EVENTO, "
                                     "DT_EVENTO, SQ_EVENTO) SELECT 9000000 + NLICITACAO, 'L', NLICITACAO, 'ADH', "
                                     "'ENC', '2024-12-01', 99 FROM CADLICITACAO WHERE ENVIOU_TCE IS NULL"));
 
@@ -126,12 +126,12 @@ TEST(ExecucoesSimultaneas, CadaConjuntoDeArquivosConcordaConsigo)
 // procurement and marks it. Embedded or on the test server.
 TEST(ExecucoesSimultaneas, SoMarcaOQueOsArquivosLevaramEncerrado)
 {
-    test::SuiteFolder suite(test::SuiteFolder::Options{
-        .currentYear = false, .servidor = qEnvironmentVariable("QORVA_TEST_SERVER")});
-    ASSERT_TRUE(QDir().mkpath(suite.folder() + QStringLiteral("ARQ2024")));
-    datagen::generateYear(suite.databasePath(2024), 2024, datagen::Size::Tiny);
+    test::PastaDaSuite suite(test::PastaDaSuite::Opcoes{
+        .anoAtual = false, .servidor = qEnvironmentVariable("QORVA_TEST_SERVER")});
+    ASSERT_TRUE(QDir().mkpath(suite.pasta() + QStringLiteral("ARQ2024")));
+    datagen::generateYear(suite.caminhoDaBase(2024), 2024, datagen::Size::Tiny);
     // Two unsent procurements of entity 1 with no closing event by the end date.
-    suite.exec(2024, QStringLiteral("DELETE FROM QORVA_EVENTO WHERE TIPO = 'L' AND TIPO_EVENTO IN "
+    suite.executa(2024, QStringLiteral("DELETE FROM QORVA_EVENTO WHERE TIPO = 'L' AND TIPO_EVENTO IN "
                                     "('ANO','ENC','EFI','EFH','EFC','REO')"));
     Execucao inicio;
     std::vector<qint64> abertas;

@@ -636,7 +636,7 @@ protected:
     void SetUp() override
     {
         db::Conexao db;
-        db.abre(suite.databasePath(2024));
+        db.abre(suite.caminhoDaBase(2024));
         gera(db, GetParam(), 200);
         criaModuloHoje();
         registro.registra(QStringLiteral("GeraLote"), GeraLote);
@@ -644,7 +644,7 @@ protected:
         registro.registra(QStringLiteral("GeraLoteProp"), GeraLoteProp);
         registro.registra(QStringLiteral("GeraItemProp"), GeraItemProp);
         executa(pedido2024());
-        referencia_.abre(suite.databasePath(2024));
+        referencia_.abre(suite.caminhoDaBase(2024));
     }
 
     // The statement's lines, headed by the file's header with its count.

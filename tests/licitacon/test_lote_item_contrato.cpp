@@ -124,7 +124,7 @@ TEST_F(LoteItemContratoTest, ItensDosContratosComAchado)
 
 TEST_F(LoteItemContratoTest, NumeroDoContratoPeloCodigo)
 {
-    suite.exec(2024, QStringLiteral("DELETE FROM CONTRATOSITEMLICIT WHERE CONTRATO <> '0002/24'"));
+    suite.executa(2024, QStringLiteral("DELETE FROM CONTRATOSITEMLICIT WHERE CONTRATO <> '0002/24'"));
     PedidoLicitaCon p = pedido();
     p.parametros.CampoContrato = QStringLiteral("SUBSTRING(a.CODIGO FROM 1 FOR 4)");
     executa(p);

@@ -94,8 +94,8 @@ protected:
         // Every byte value goes into the saved document; commission 2's holds blanks only.
         for (int i = 0; i < 600; ++i)
             documento.append(char(i % 256));
-        suite.exec(2024, QStringLiteral("UPDATE COMISSAO SET ARQDIGITAL = ? WHERE CODCOMISS = 1"), {documento});
-        suite.exec(2024, QStringLiteral("UPDATE COMISSAO SET ARQDIGITAL = ? WHERE CODCOMISS = 2"),
+        suite.executa(2024, QStringLiteral("UPDATE COMISSAO SET ARQDIGITAL = ? WHERE CODCOMISS = 1"), {documento});
+        suite.executa(2024, QStringLiteral("UPDATE COMISSAO SET ARQDIGITAL = ? WHERE CODCOMISS = 2"),
                    {QByteArray(" \r\n ")});
         criaModuloHoje();
         registro.registra(QStringLiteral("GeraPessoas"), GeraPessoas);

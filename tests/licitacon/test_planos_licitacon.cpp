@@ -190,7 +190,7 @@ protected:
     {
         executaSql({"UPDATE TABEMPRESA SET CGC = '12.345.678/0001-90' WHERE EMPRESA = 1"});
         db::Conexao dono;
-        dono.abre(suite.databasePath(2024), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        dono.abre(suite.caminhoDaBase(2024), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         for (const char *indice : {"IX_QORVA_EVENTO_NUMLIC", "IX_QORVA_EVENTO_CONTRATO", "IX_QORVA_DOCUMENTO_EVENTO",
                                    "IX_CONTRATOS_NUMLIC", "IX_CONTRATOSITEMLICIT_CONTRATO", "IX_DESFOR_INSMF"})
             dono.executa(QStringLiteral("DROP INDEX ") + QLatin1String(indice));
@@ -229,7 +229,7 @@ protected:
             {"ALTERACAO", ConsultaALTERACAO(ctx)},
         };
         db::Conexao d;
-        d.abre(suite.databasePath(2024));
+        d.abre(suite.caminhoDaBase(2024));
         for (const auto &[arquivo, sql] : consultas) {
             const QString plano = d.plano(sql);
             EXPECT_EQ(leiturasPorLinha(plano, fixas).join(QStringLiteral(", ")).toStdString(), "")

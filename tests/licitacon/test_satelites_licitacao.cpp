@@ -114,7 +114,7 @@ protected:
         for (int i = 0; i < 600; ++i)
             documento.append(char(i % 256));
         for (int cod : {1, 4, 6})
-            suite.exec(2024, QStringLiteral("UPDATE QORVA_DOCUMENTO SET ARQDIGITAL = ? WHERE CODDOCUMENTO = %1").arg(cod),
+            suite.executa(2024, QStringLiteral("UPDATE QORVA_DOCUMENTO SET ARQDIGITAL = ? WHERE CODDOCUMENTO = %1").arg(cod),
                        {documento});
         criaModuloHoje();
         registro.registra(QStringLiteral("GeraLicitante"), GeraLicitante);
@@ -174,8 +174,8 @@ TEST_F(SatelitesLicitacaoTest, Dotacoes)
     EXPECT_EQ(achados, QStringList{"LDT04 LICITAÇÃO: 000003/24"});
 
     // With SIAPC "F" the resource code itself.
-    suite.exec(2024, QStringLiteral("DELETE FROM QORVA_PARAM"));
-    suite.exec(2024, QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC) VALUES ('F')"));
+    suite.executa(2024, QStringLiteral("DELETE FROM QORVA_PARAM"));
+    suite.executa(2024, QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC) VALUES ('F')"));
     gera();
     l = linhas(QStringLiteral("DOTACAO_LIC.txt"));
     EXPECT_EQ(l.value(1), QStringLiteral("2|2024|CNV|2001|0001|339030"));
@@ -296,7 +296,7 @@ TEST_F(SatelitesLicitacaoTest, NomeDoDocumentoSoComCaracteresSegurosDentroDaPast
         SCOPED_TRACE(std::string(c.tipo) + (c.pastaDoNome ? " with" : " without") + " the stem's folder");
         QDir(saida.path()).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(c.pastaDoNome ? pasta + QStringLiteral("/Licitacao_101_1.") : pasta));
-        suite.exec(2024, QStringLiteral("UPDATE QORVA_DOCUMENTO SET TPARQDIGITAL = ? WHERE CODDOCUMENTO = 1"),
+        suite.executa(2024, QStringLiteral("UPDATE QORVA_DOCUMENTO SET TPARQDIGITAL = ? WHERE CODDOCUMENTO = 1"),
                    {QString::fromUtf8(c.tipo)});
         PedidoLicitaCon p = pedido2024();
         p.pasta = pasta;
@@ -404,7 +404,7 @@ TEST_F(SatelitesLicitacaoTest, AConnectionLostMidFileLeavesNoUnfinishedFile)
 {
     executaSql({QStringLiteral("UPDATE CADLICITACAO SET EMPRESA = 1 WHERE NLICITACAO = 101")});
     const qint64 conexao = dm->Conexao().primeiro(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"))->inteiro(0);
-    const QString banco = suite.databasePath(2024);
+    const QString banco = suite.caminhoDaBase(2024);
     // Drops the run's connection as the server does once DOCUMENTO_LIC.txt is created.
     struct Derruba : exportacao::ObservadorExportacao {
         QString banco;
@@ -463,7 +463,7 @@ protected:
                         QStringLiteral("INSERT INTO QORVA_DOCUMENTO (CODDOCUMENTO, CODEVENTO, VEICPUB, TPARQDIGITAL) "
                                        "VALUES (%1, %1, 'DOE', 'pdf')")
                             .arg(sq)});
-            suite.exec(2024, QStringLiteral("UPDATE QORVA_DOCUMENTO SET ARQDIGITAL = ? WHERE CODDOCUMENTO = %1").arg(sq),
+            suite.executa(2024, QStringLiteral("UPDATE QORVA_DOCUMENTO SET ARQDIGITAL = ? WHERE CODDOCUMENTO = %1").arg(sq),
                        {bytes});
             esperados.insert(sq, bytes);
         }
@@ -515,7 +515,7 @@ TEST_F(MuitosDocumentosTest, DocumentosDeMesmoNomeFicaOUltimo)
         executaSql({QStringLiteral("INSERT INTO QORVA_DOCUMENTO (CODDOCUMENTO, CODEVENTO, VEICPUB, TPARQDIGITAL) "
                                    "VALUES (%1, 30, 'DOE', 'pdf')")
                         .arg(cod)});
-        suite.exec(2024, QStringLiteral("UPDATE QORVA_DOCUMENTO SET ARQDIGITAL = ? WHERE CODDOCUMENTO = %1").arg(cod),
+        suite.executa(2024, QStringLiteral("UPDATE QORVA_DOCUMENTO SET ARQDIGITAL = ? WHERE CODDOCUMENTO = %1").arg(cod),
                    {bytes});
         ultimo = bytes;
     }

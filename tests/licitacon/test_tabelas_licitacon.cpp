@@ -1,5 +1,5 @@
 #include "TabelasLicitaCon.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +132,7 @@ TEST(TabelasLicitaCon, ListasEIndices)
 // empty text, not blanks, for a number without a code.
 TEST(TabelasLicitaCon, SiglaDaModalidadeNasInstrucoes)
 {
-    qorva::test::TestDatabase base;
+    qorva::test::BaseDeTeste base;
     const std::pair<qint64, const char *> casos[] = {{1, "CHP"}, {13, "RPO"}, {22, "DPV"}, {0, ""}, {23, ""}};
     for (const auto &[especie, sigla] : casos) {
         const auto r = base.db().primeiro({QStringLiteral("SELECT ") + ModalidadeSql(QStringLiteral("x.ESPECIETCE")) +

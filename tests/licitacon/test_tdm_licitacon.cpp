@@ -2,7 +2,7 @@
 #include "BaseDados.h"
 #include "ConfiguracaoLicitaCon.h"
 #include "ArquivoIni.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 #include "TdmLicitacon.h"
 
 #include <QDir>
@@ -37,8 +37,8 @@ class LicitaConTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        suite.exec(2024, QStringLiteral("UPDATE TABEMPRESA SET CGC = '12.345.678/0001-90' WHERE EMPRESA = 2"));
-        suite.exec(2024, QStringLiteral("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (3, 'SEM ENTIDADES')"));
+        suite.executa(2024, QStringLiteral("UPDATE TABEMPRESA SET CGC = '12.345.678/0001-90' WHERE EMPRESA = 2"));
+        suite.executa(2024, QStringLiteral("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (3, 'SEM ENTIDADES')"));
         dm = std::make_unique<Tdm>();
         lic = std::make_unique<TdmLicitacon>(*dm, &parada, erros.path());
         lic->arquivoConfiguracao = config.path() + QStringLiteral("/QORVAPARAM.ini");
@@ -94,7 +94,7 @@ protected:
         return l;
     }
 
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     QTemporaryDir saida, erros, config;
     std::unique_ptr<Tdm> dm;
     Parada parada;
@@ -173,7 +173,7 @@ TEST_F(LicitaConTest, DeferredRecordsFollowAHeaderThatCountsThem)
 
 TEST_F(LicitaConTest, EachPreparationFindingRefusesTheRun)
 {
-    suite.exec(2024, QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (5, 'FUNDO', 8)"));
+    suite.executa(2024, QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (5, 'FUNDO', 8)"));
     QFile arquivoNoCaminho(saida.path() + QStringLiteral("/arquivo"));
     ASSERT_TRUE(arquivoNoCaminho.open(QIODevice::WriteOnly));
     arquivoNoCaminho.close();
@@ -225,13 +225,13 @@ TEST_F(LicitaConTest, EachPreparationFindingRefusesTheRun)
         lic->GravaErro(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
                        QStringLiteral("E"));
         if (c.sql)
-            suite.exec(2024, QString::fromLatin1(c.sql));
+            suite.executa(2024, QString::fromLatin1(c.sql));
         PedidoLicitaCon p = pedido(QStringLiteral("5"));
         if (c.ajusta)
             c.ajusta(p);
         const auto v = lic->valida(p);
         if (c.desfaz)
-            suite.exec(2024, QString::fromLatin1(c.desfaz));
+            suite.executa(2024, QString::fromLatin1(c.desfaz));
         EXPECT_EQ(v.mErro, (QStringList{c.achado, QString()}));
         // A refusal has no context to run.
         EXPECT_FALSE(v.contexto.has_value());
@@ -250,11 +250,11 @@ TEST_F(LicitaConTest, EachPreparationFindingRefusesTheRun)
 TEST_F(LicitaConTest, ListsUnsentProcurementsOfTheScopeWhoseCommissionLacksAnAct)
 {
     // Commissions: 1 without act, 2 with one, 3 without act but formed after the end date.
-    suite.exec(2024, "INSERT INTO COMISSAO (CODCOMISS, DATA, PORTARIA) VALUES (1, '2024-02-01', NULL)");
-    suite.exec(2024, "INSERT INTO COMISSAO (CODCOMISS, DATA, PORTARIA) VALUES (2, '2024-02-01', '12/2024')");
-    suite.exec(2024, "INSERT INTO COMISSAO (CODCOMISS, DATA, PORTARIA) VALUES (3, '2024-04-01', '')");
+    suite.executa(2024, "INSERT INTO COMISSAO (CODCOMISS, DATA, PORTARIA) VALUES (1, '2024-02-01', NULL)");
+    suite.executa(2024, "INSERT INTO COMISSAO (CODCOMISS, DATA, PORTARIA) VALUES (2, '2024-02-01', '12/2024')");
+    suite.executa(2024, "INSERT INTO COMISSAO (CODCOMISS, DATA, PORTARIA) VALUES (3, '2024-04-01', '')");
     for (int c = 1; c <= 3; ++c)
-        suite.exec(2024, "INSERT INTO MEMBROS (CODCOMISS, CPF) VALUES (?, '111')", {qint64(c)});
+        suite.executa(2024, "INSERT INTO MEMBROS (CODCOMISS, CPF) VALUES (?, '111')", {qint64(c)});
     // Procurements: numlic, commission, entity, sent, has a document event, process.
     const struct {
         int numlic, comissao, empresa;
@@ -272,13 +272,13 @@ TEST_F(LicitaConTest, ListsUnsentProcurementsOfTheScopeWhoseCommissionLacksAnAct
     };
     for (const auto &l : licitacoes) {
         const qint64 n = l.numlic;
-        suite.exec(2024, "INSERT INTO CADLIC (NUMLIC, EMPRESA) VALUES (?, ?)", {n, qint64(l.empresa)});
-        suite.exec(2024, "INSERT INTO LICITCOMISS (NUMLIC, CODCOMISS) VALUES (?, ?)", {n, qint64(l.comissao)});
-        suite.exec(2024,
+        suite.executa(2024, "INSERT INTO CADLIC (NUMLIC, EMPRESA) VALUES (?, ?)", {n, qint64(l.empresa)});
+        suite.executa(2024, "INSERT INTO LICITCOMISS (NUMLIC, CODCOMISS) VALUES (?, ?)", {n, qint64(l.comissao)});
+        suite.executa(2024,
                    "INSERT INTO CADLICITACAO (NLICITACAO, NUMLIC, EMPRESA, PROCLIC, ENVIOU_TCE) VALUES (?, ?, ?, ?, ?)",
                    {n + 100, n, qint64(l.empresa), QString::fromLatin1(l.proclic),
                     l.enviado ? db::Valor(QString::fromLatin1(l.enviado)) : db::Valor(db::Nulo{})});
-        suite.exec(2024, "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, NUMLIC, TIPO_DOCUMENTO) VALUES (?, 'L', ?, ?)",
+        suite.executa(2024, "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, NUMLIC, TIPO_DOCUMENTO) VALUES (?, 'L', ?, ?)",
                    {n, n + 100, l.documento ? QStringLiteral("EDI") : QString()});
     }
     const auto v1 = lic->valida(pedido(QStringLiteral("1")));

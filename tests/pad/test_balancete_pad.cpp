@@ -6,7 +6,7 @@
 #include "GeradoresBalancete.h"
 #include "Fixture.h"
 #include "FixturePAD.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 #include "Win1252.h"
 
 #include <QFile>
@@ -145,7 +145,7 @@ protected:
         return {{"FONCODIGO", t("0040")}, {"VINGRUPO", t("002")}, {"VINCODIGO", t("040")}, {"FONRO", t("0001")}};
     }
 
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     QTemporaryDir saida, erros;
     std::unique_ptr<Tdm> dm;
     std::unique_ptr<ExportacaoPAD> exp;

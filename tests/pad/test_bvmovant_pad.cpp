@@ -11,7 +11,7 @@
 #include "GeraPAD.h"
 #include "GeradoresBVMOVANT.h"
 #include "DestinoMensagens.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 #include "Win1252.h"
 
 #include <QDir>
@@ -45,11 +45,11 @@ void conta(db::Conexao &db, const char *balco, const char *tipo)
 class BvmovantTest : public ::testing::Test {
 protected:
     explicit BvmovantTest(bool anterior = true) : suite(opcoes(anterior)) {}
-    static SuiteFolder::Options opcoes(bool anterior)
+    static PastaDaSuite::Opcoes opcoes(bool anterior)
     {
-        SuiteFolder::Options o;
-        o.year = 2024;
-        o.previousYear = anterior;
+        PastaDaSuite::Opcoes o;
+        o.ano = 2024;
+        o.anoAnterior = anterior;
         return o;
     }
     void SetUp() override
@@ -111,12 +111,12 @@ protected:
     void dono(const QString &sql)
     {
         db::Conexao d;
-        d.abre(suite.databasePath(2024), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        d.abre(suite.caminhoDaBase(2024), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         d.executa(sql);
     }
     QStringList linhas(const QString &arquivo) { return registrosPAD(ctx.caminho(arquivo), kTamanhoBVMOVANT); }
 
-    SuiteFolder suite;
+    PastaDaSuite suite;
     QTemporaryDir saida, erros;
     std::unique_ptr<Tdm> dm;
     std::unique_ptr<ExportacaoPAD> exp;
@@ -210,7 +210,7 @@ TEST_F(BvmovantTest, GroupOfTheThreeMunicipalitiesTakesEntityFour)
 TEST_F(BvmovantTest, LastYearsFileFromThePreviousDatabase)
 {
     db::Conexao ant;
-    ant.abre(suite.databasePath(2023));
+    ant.abre(suite.caminhoDaBase(2023));
     movimento(ant, 2023);
     ctx.ImpArqAntTabela = false;
     EXPECT_TRUE(BVMOVANT(ctx, exp->servicos(), 2));
@@ -228,7 +228,7 @@ TEST_F(BvmovantTest, SignedAmountsLoadBackAndTheTableRouteWritesThem)
     ASSERT_TRUE(BVMOVANT(ctx, exp->servicos(), 1));
 
     // Next year: the file in the previous year's folder, loaded into the table.
-    SuiteFolder seguinte(opcoes(false));
+    PastaDaSuite seguinte(opcoes(false));
     QTemporaryDir anterior;
     ASSERT_TRUE(QFile::copy(ctx.caminho(QStringLiteral("BVMOVANT_2024.TXT")),
                             anterior.filePath(QStringLiteral("BVMOVANT_2024.TXT"))));
@@ -285,8 +285,8 @@ TEST_F(BvmovantSemAnterior, MissingPreviousDatabaseGivesHeaderAndTrailerInARun)
 TEST_F(BvmovantSemAnterior, ADamagedPreviousDatabaseFailsTheRouteNamingIt)
 {
     {
-        QDir().mkpath(QFileInfo(suite.databasePath(2023)).path());
-        QFile f(suite.databasePath(2023));
+        QDir().mkpath(QFileInfo(suite.caminhoDaBase(2023)).path());
+        QFile f(suite.caminhoDaBase(2023));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         QByteArray lixo(32768, '\0');
         for (int i = 0; i < lixo.size(); ++i)
@@ -300,7 +300,7 @@ TEST_F(BvmovantSemAnterior, ADamagedPreviousDatabaseFailsTheRouteNamingIt)
     EXPECT_EQ(mensagens.entradas[0].tipo, TipoMensagem::Erro);
     EXPECT_EQ(mensagens.entradas[0].texto,
               QStringLiteral("Ocorreu um problema no procedimento PROCEDURE GERA_BVMOVANT_CONEXAO.\r") +
-                  QStringLiteral("A Base de Dados do ano anterior ") + suite.databasePath(2023) +
+                  QStringLiteral("A Base de Dados do ano anterior ") + suite.caminhoDaBase(2023) +
                   QStringLiteral(" existe, mas não pode ser aberta: O arquivo não é uma base de dados válida: está "
                                  "danificado ou é de outro tipo."));
     for (const auto &m : mensagens.entradas)

@@ -1,7 +1,7 @@
 // The supplementary register's reads and writes over a small register.
 
 #include "CadastroSuplementar.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ protected:
         return v;
     }
 
-    test::TestDatabase t;
+    test::BaseDeTeste t;
 };
 
 } // namespace

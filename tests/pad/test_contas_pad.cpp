@@ -4,7 +4,7 @@
 #include "BaseDados.h"
 #include "GeraPAD.h"
 #include "GeradoresContas.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 #include "Win1252.h"
 
 #include <QFile>
@@ -100,7 +100,7 @@ protected:
     }
     EstadoArquivo estado() const { return exp->execucao().status().back().estado; }
 
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     QTemporaryDir saida, erros;
     std::unique_ptr<Tdm> dm;
     std::unique_ptr<ExportacaoPAD> exp;

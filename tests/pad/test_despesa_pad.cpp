@@ -6,7 +6,7 @@
 #include "GeradoresTabelas.h"
 #include "Fixture.h"
 #include "FixturePAD.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 #include "Win1252.h"
 
 #include <QFile>
@@ -123,7 +123,7 @@ protected:
         return r;
     }
 
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     QTemporaryDir saida, erros;
     std::unique_ptr<Tdm> dm;
     std::unique_ptr<ExportacaoPAD> exp;

@@ -5,7 +5,7 @@
 #include "GeraPAD.h"
 #include "GeradoresDiario.h"
 #include "Fixture.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 #include "Win1252.h"
 
 #include <QFile>
@@ -141,7 +141,7 @@ protected:
         return r;
     }
 
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     QTemporaryDir saida, erros;
     std::unique_ptr<Tdm> dm;
     std::unique_ptr<ExportacaoPAD> exp;

@@ -12,7 +12,7 @@
 #include "GeracaoDiferencial.h"
 #include "GeradoresDespesa.h"
 #include "GeradoresTabelas.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 
 #include <QTemporaryDir>
 
@@ -335,7 +335,7 @@ protected:
         return linhas;
     }
 
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     QTemporaryDir saida, erros;
     std::unique_ptr<Tdm> dm;
     std::unique_ptr<ExportacaoPAD> exp;

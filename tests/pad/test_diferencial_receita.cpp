@@ -9,7 +9,7 @@
 #include "GeraPAD.h"
 #include "GeracaoDiferencial.h"
 #include "GeradoresReceita.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 
 #include <QTemporaryDir>
 
@@ -557,7 +557,7 @@ protected:
         return t;
     }
 
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     QTemporaryDir erros;
     std::unique_ptr<Tdm> dm;
     std::unique_ptr<ExportacaoPAD> exp;

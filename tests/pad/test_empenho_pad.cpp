@@ -8,7 +8,7 @@
 #include "GeradoresEmpenho.h"
 #include "Fixture.h"
 #include "FixturePAD.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 #include "Win1252.h"
 
 #include <QDir>
@@ -156,7 +156,7 @@ protected:
     void semIndiceDosNumeros()
     {
         db::Conexao dono;
-        dono.abre(suite.databasePath(2024), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        dono.abre(suite.caminhoDaBase(2024), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         dono.executa(QStringLiteral("DROP INDEX IX_DESPES_NEMPG_FICHA"));
         dono.executa(QStringLiteral("DROP INDEX IX_RATEIO_NEMPG"));
     }
@@ -164,7 +164,7 @@ protected:
     // Columns as the layouts count them, from 1.
     static QString col(const QString &linha, int de, int ate) { return linha.mid(de - 1, ate - de + 1); }
 
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     QTemporaryDir saida, erros;
     std::unique_ptr<Tdm> dm;
     std::unique_ptr<ExportacaoPAD> exp;

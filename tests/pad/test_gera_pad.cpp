@@ -1,6 +1,6 @@
 #include "BaseDados.h"
 #include "GeraPAD.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,7 +93,7 @@ protected:
             {qint64(empresa)}});
     }
 
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     QTemporaryDir saida, erros;
     std::unique_ptr<Tdm> dm;
     Observador obs;
@@ -121,8 +121,8 @@ QStringList arquivosEsperados(std::initializer_list<const char *> fora)
 
 TEST_F(GeraPADTest, ItemsRunInTheirOrderWithTheTypeTwoAndDecemberRules)
 {
-    suite.exec(2024, QStringLiteral("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (9, 'SO A CAMARA')"));
-    suite.exec(2024, QStringLiteral("INSERT INTO TABEMPREL (GRUPO, EMPRESA) VALUES (9, 2)"));
+    suite.executa(2024, QStringLiteral("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (9, 'SO A CAMARA')"));
+    suite.executa(2024, QStringLiteral("INSERT INTO TABEMPREL (GRUPO, EMPRESA) VALUES (9, 2)"));
     const struct {
         const char *empresa, *grupo;
         int mes;
@@ -215,7 +215,7 @@ TEST_F(GeraPADTest, StopEndsTheRunAfterTheThirdFileOrBeforeTheFirst)
     EXPECT_TRUE(obs.legendas.back().isEmpty());
 
     // A stop pressed as the run starts: no file and no database fix-up.
-    suite.exec(2024, QStringLiteral("UPDATE TABEMPRESA SET CODAUDESP = NULL"));
+    suite.executa(2024, QStringLiteral("UPDATE TABEMPRESA SET CODAUDESP = NULL"));
     chamados.clear();
     obs.pararAposArquivos = 0;
     obs.pararAntes = true;
@@ -273,25 +273,25 @@ TEST_F(GeraPADTest, AStoppedRunLeavesOnlyItsOwnFilesInTheFolder)
 namespace {
 
 // Metadata changes need the database owner.
-void ddl(test::SuiteFolder &suite, const QString &sql)
+void ddl(test::PastaDaSuite &suite, const QString &sql)
 {
     db::Conexao d;
-    d.abre(suite.databasePath(2024), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    d.abre(suite.caminhoDaBase(2024), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
     d.executa(sql);
 }
 
 // Entities with lock dates, audit codes to fill and an incorporated entity,
 // and deduction revenues with and without their court code.
-void preparaCorrecoes(test::SuiteFolder &suite, const QString &gatilho)
+void preparaCorrecoes(test::PastaDaSuite &suite, const QString &gatilho)
 {
-    suite.exec(2024, QStringLiteral("UPDATE TABEMPRESA SET TRAVA = '2024-02-29', TRAVADIARIO = '2024-01-31' "
+    suite.executa(2024, QStringLiteral("UPDATE TABEMPRESA SET TRAVA = '2024-02-29', TRAVADIARIO = '2024-01-31' "
                                     "WHERE EMPRESA = 1"));
-    suite.exec(2024, QStringLiteral("UPDATE TABEMPRESA SET TRAVADIARIO = '2024-03-15' WHERE EMPRESA = 2"));
-    suite.exec(2024, QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, INCORPORADO, CODAUDESP, TRAVA) "
+    suite.executa(2024, QStringLiteral("UPDATE TABEMPRESA SET TRAVADIARIO = '2024-03-15' WHERE EMPRESA = 2"));
+    suite.executa(2024, QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, INCORPORADO, CODAUDESP, TRAVA) "
                                     "VALUES (3, 'INCORPORADA', 8, 'S', 33, '2023-12-31')"));
-    suite.exec(2024, QStringLiteral("INSERT INTO RECORC_DEDUCOES (CODIGO, FICHA, CODRE, COD_TCE) VALUES "
+    suite.executa(2024, QStringLiteral("INSERT INTO RECORC_DEDUCOES (CODIGO, FICHA, CODRE, COD_TCE) VALUES "
                                     "(1, 1, '1.1.1.2.50.0.1', NULL)"));
-    suite.exec(2024, QStringLiteral("INSERT INTO RECORC_DEDUCOES (CODIGO, FICHA, CODRE, COD_TCE) VALUES "
+    suite.executa(2024, QStringLiteral("INSERT INTO RECORC_DEDUCOES (CODIGO, FICHA, CODRE, COD_TCE) VALUES "
                                     "(2, 2, '1.7.2', '777')"));
     ddl(suite, QStringLiteral("CREATE EXCEPTION E_TRAVADA 'Entidade travada'"));
     ddl(suite, QStringLiteral("GRANT USAGE ON EXCEPTION E_TRAVADA TO USER AYJPKCV5"));
@@ -343,7 +343,7 @@ protected:
             l << r.texto(0);
         return l;
     }
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     QTemporaryDir saida, erros;
     bool gerou = false;
     std::vector<exportacao::Achado> achados;
@@ -393,9 +393,9 @@ TEST_F(CorrecoesPAD, NothingToFillTouchesNoEntity)
 {
     // Any change of an entity fails, so a run that tries one shows a finding.
     preparaCorrecoes(suite, QStringLiteral("1 = 1"));
-    suite.exec(2024, QStringLiteral("DELETE FROM RECORC_DEDUCOES WHERE COD_TCE IS NULL"));
+    suite.executa(2024, QStringLiteral("DELETE FROM RECORC_DEDUCOES WHERE COD_TCE IS NULL"));
     ddl(suite, QStringLiteral("ALTER TRIGGER TABEMPRESA_TESTE INACTIVE"));
-    suite.exec(2024, QStringLiteral("UPDATE TABEMPRESA SET CODAUDESP = EMPRESA WHERE CODAUDESP IS NULL"));
+    suite.executa(2024, QStringLiteral("UPDATE TABEMPRESA SET CODAUDESP = EMPRESA WHERE CODAUDESP IS NULL"));
     ddl(suite, QStringLiteral("ALTER TRIGGER TABEMPRESA_TESTE ACTIVE"));
     Tdm dm;
     const auto antes = estado(dm);

@@ -13,7 +13,7 @@
 #include "FixturePAD.h"
 #include "GeraPAD.h"
 #include "GeradoresEmpenho.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 
 #include <QTemporaryDir>
 
@@ -280,7 +280,7 @@ protected:
 
     static db::Sql dataFinal(const ContextoPAD &c) { return db::Sql(QStringLiteral("?"), {c.DtFim}); }
 
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     QTemporaryDir saida, erros;
     std::unique_ptr<Tdm> dm;
     std::unique_ptr<ExportacaoPAD> exp;

@@ -8,7 +8,7 @@
 #include "GeraPAD.h"
 #include "GeradoresReceita.h"
 #include "Fixture.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 #include "Win1252.h"
 
 #include <QFile>
@@ -162,7 +162,7 @@ protected:
     static QString realizado(const QString &linha, int mes) { return col(linha, 25 + 13 * (mes - 1), 37 + 13 * (mes - 1)); }
     static QString previsto(const QString &linha, int bim) { return col(linha, 181 + 12 * (bim - 1), 192 + 12 * (bim - 1)); }
 
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     QTemporaryDir saida, erros;
     std::unique_ptr<Tdm> dm;
     std::unique_ptr<ExportacaoPAD> exp;

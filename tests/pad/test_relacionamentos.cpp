@@ -2,7 +2,7 @@
 // unfilled" narrowing), the save by key in one transaction, and the revenue
 // records' replication of a budget unit over their entity.
 #include "Relacionamentos.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ protected:
         return l;
     }
 
-    test::TestDatabase tdb;
+    test::BaseDeTeste tdb;
 };
 
 } // namespace
@@ -112,7 +112,7 @@ TEST_F(Relacionamentos, ARefusedSaveRollsBackAndKeepsWhatWasTyped)
     {
         // The suite account may not change metadata: the owner adds the check.
         db::Conexao dono;
-        dono.abre(tdb.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        dono.abre(tdb.caminho(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         dono.executa(QStringLiteral("ALTER TABLE TABUNIDADE ADD CONSTRAINT CK_TESTE_CODTCE CHECK (CODTCE <> '99')"));
     }
     Relacionamento r(db(), Relacionamento::Unidades);

@@ -2,7 +2,7 @@
 
 #include "BaseDados.h"
 #include "Renumeracao.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ protected:
                                     {qint64(codigo)}})->inteiro(0);
     }
 
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     std::unique_ptr<Tdm> dm;
 };
 

@@ -1,5 +1,5 @@
 #include "TabelasCodigos.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +105,7 @@ TEST(CodeTableChecks, IdentifierListsKeepTheTwoDigitCode)
 
 TEST(CodeTableRows, AreKeptPerScopeAndChangedByTheRowAsRead)
 {
-    test::TestDatabase t;
+    test::BaseDeTeste t;
     db::Conexao &db = t.db();
     const Escopo entidade{TipoEscopo::Entidade, 1}, grupo{TipoEscopo::Grupo, 1};
 
@@ -157,7 +157,7 @@ TEST(CodeTableRows, AreKeptPerScopeAndChangedByTheRowAsRead)
 
 TEST(CodeTableRows, EveryTableTakesARowOfItsScope)
 {
-    test::TestDatabase t;
+    test::BaseDeTeste t;
     const Escopo escopo{TipoEscopo::Grupo, 7};
     for (const auto &d : TabelasCodigos()) {
         LinhaCodigo l = NovaLinha(d.id, 2024, escopo);

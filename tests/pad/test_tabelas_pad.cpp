@@ -5,7 +5,7 @@
 #include "GeraPAD.h"
 #include "GeradoresTabelas.h"
 #include "Fixture.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 #include "Win1252.h"
 
 #include <QFile>
@@ -69,7 +69,7 @@ protected:
     }
     EstadoArquivo estado() const { return exp->execucao().status().back().estado; }
 
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     QTemporaryDir saida, erros;
     std::unique_ptr<Tdm> dm;
     std::unique_ptr<ExportacaoPAD> exp;

@@ -1,7 +1,7 @@
 #include "ArquivoAnterior.h"
 #include "BaseDados.h"
 #include "FixturePAD.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 #include "ValidacaoPAD.h"
 
 #include <QDir>
@@ -56,7 +56,7 @@ protected:
     {
         return ValidaPedidoPAD(t.db(), AnoDoExercicio(ExercicioGravadoPAD(t.db())), p);
     }
-    test::TestDatabase t;
+    test::BaseDeTeste t;
     QTemporaryDir dir;
     QString raiz;
 };

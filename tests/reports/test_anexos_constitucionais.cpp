@@ -5,7 +5,7 @@
 #include "ContextosAnexos.h"
 #include "FixtureAnexos.h"
 #include "ArquivoIni.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -43,7 +43,7 @@ protected:
     {
         return fx::contextoVereadores(base.db(), p, v);
     }
-    test::TestDatabase base{QStringLiteral("KVOL2021.FDB")};
+    test::BaseDeTeste base{QStringLiteral("KVOL2021.FDB")};
 };
 
 TEST(PadraoAnexos, BlankDatesAreTheFiscalYearAndTheCodeMustBeAWholeNumber)
@@ -279,7 +279,7 @@ TEST_F(Anexos, EducationAnnexIWithAFundebGainAndThenALoss)
 
 class AnexoII : public Anexos {
 protected:
-    test::TestDatabase anterior{QStringLiteral("KVOL2020.FDB")};
+    test::BaseDeTeste anterior{QStringLiteral("KVOL2020.FDB")};
     void SetUp() override
     {
         Anexos::SetUp();

@@ -5,7 +5,7 @@
 #include "ContextosAnexos.h"
 #include "DataGen.h"
 #include "FixtureRGF.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 
 #include <QTemporaryDir>
 
@@ -28,7 +28,7 @@ Decimal dec(const char *s) { return Decimal::deTexto(std::string_view(s)); }
 class AnexosRGF : public ::testing::Test {
 protected:
     void SetUp() override { fx::tudo(base.db()); }
-    test::TestDatabase base{QStringLiteral("KVOL2021.FDB")};
+    test::BaseDeTeste base{QStringLiteral("KVOL2021.FDB")};
 };
 
 QStringList contas(const std::vector<LinhaConta> &linhas)
@@ -77,7 +77,7 @@ TEST_F(AnexosRGF, CashAvailabilityByPower)
 
 TEST(AnexosRGFVazio, NoMovementGivesNoRowsAndZeroTotals)
 {
-    test::TestDatabase base{QStringLiteral("KVOL2021.FDB")};
+    test::BaseDeTeste base{QStringLiteral("KVOL2021.FDB")};
     fx::entidades(base.db());
     for (const Poder p : {Poder::Executivo, Poder::Legislativo, Poder::Rpps}) {
         const AnexoDispCaixa caixa = CalculaDispCaixa(ax::contextoPoder(base.db(), p, 2021), ax::servicos(base.db()));
@@ -325,7 +325,7 @@ protected:
     {
         fx::diario(base.db(), codigo, ug, balco, QDate(2021, mes, 10), debito, credito);
     }
-    test::TestDatabase base{QStringLiteral("KVOL2021.FDB")};
+    test::BaseDeTeste base{QStringLiteral("KVOL2021.FDB")};
     int codigo = 0;
 };
 
@@ -405,7 +405,7 @@ TEST(RREO4, CapitalExpenditureAgainstCreditOperations)
         {"900000.00", "2", "100000.00", "0.00", "100000.00", "900000.00", "800000.00"},
     };
     for (const Caso &c : casos) {
-        test::TestDatabase base{QStringLiteral("KVOL2021.FDB")};
+        test::BaseDeTeste base{QStringLiteral("KVOL2021.FDB")};
         fx::entidades(base.db());
         fx::despesaCapital(base.db());
         fx::receitaOperacoesCredito(base.db(), c.receita);
@@ -429,7 +429,7 @@ TEST(RREO4, CapitalExpenditureAgainstCreditOperations)
 // number it can carry, a negative one, is refused before any statement.
 TEST(RREO4, ACodeThatIsNotANumberIsRefused)
 {
-    test::TestDatabase base{QStringLiteral("KVOL2021.FDB")};
+    test::BaseDeTeste base{QStringLiteral("KVOL2021.FDB")};
     const auto r = valida(base.db(), ax::pedidoAnexo(2021, qint64(-1)));
     ASSERT_FALSE(r.aceito());
     EXPECT_EQ(r.mensagem(), "Código de entidade inválido!");

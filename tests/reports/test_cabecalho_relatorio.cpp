@@ -3,7 +3,7 @@
 #include "CabecalhoRelatorio.h"
 #include "Fixture.h"
 #include "Montagem.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -46,7 +46,7 @@ protected:
         insere(db, "TABEMPRESA", {{"EMPRESA", n(2)}, {"NOME", t("CÂMARA MUNICIPAL")}, {"ENDERECO", t("RUA B, 20")},
                                   {"CGC", t("11.222.333/0001-44")}});
     }
-    TestDatabase base;
+    BaseDeTeste base;
 };
 
 TEST_F(Cabecalho, TheTypedEntityOrElseTheClientAndTheMakerInTheFooter)

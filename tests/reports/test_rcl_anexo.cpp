@@ -11,7 +11,7 @@
 #include "FixtureRcl.h"
 #include "DestinoMensagens.h"
 #include "OutroEscritor.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,8 +86,8 @@ protected:
             atual_.db(), ant, PedidoRcl{.mes = QString::fromLatin1(mes).toInt(), .layout = Layout::Tribunal, .divisor = divisor});
     }
 
-    test::TestDatabase atual_;
-    test::TestDatabase anterior_;
+    test::BaseDeTeste atual_;
+    test::BaseDeTeste anterior_;
     DestinoMensagensGravadas sink_;
     DestinoMensagensNoEscopo scoped_{&sink_};
 };
@@ -333,7 +333,7 @@ TEST_F(AnexoRS, AStatementErrorMidwayFailsShowsTheTranslationAndKeepsTheStoredMo
     // Last year's database lacks a column that only line 51 reads.
     {
         db::Conexao dono;
-        dono.abre(anterior_.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        dono.abre(anterior_.caminho(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         dono.executa("ALTER TABLE RECTAB DROP CODRENUMERO");
     }
     std::vector<int> enviadas;
@@ -359,7 +359,7 @@ TEST_F(AnexoRS, AStoreWhileAnotherUserStoresGivesUpAndKeepsTheStoredMonth)
     insere(atual_.db(), "ANEXO_RREO_03", {{"CODIGO", n(52)}, {"MES", t("02")}, {"ANO", t("2021")}, {"LAYOUT_STN", t("N")},
                                           {"TIPO_RELATORIO", t("RECEITA")}, {"TOTAL", v("123.45")}});
     {
-        test::OutroEscritor outro(atual_.path(), {QStringLiteral("ANEXO_RREO_03")});
+        test::OutroEscritor outro(atual_.caminho(), {QStringLiteral("ANEXO_RREO_03")});
         auto m = motor("02");
         EXPECT_EQ(m->CALCULA_ANEXO3(false, "", false), ResultadoRcl::Falhou);
         ASSERT_EQ(sink_.entradas.size(), 1u);
@@ -377,7 +377,7 @@ TEST_F(AnexoRS, AStoreWhileAnotherUserStoresGivesUpAndKeepsTheStoredMonth)
 
 TEST(AnexoRSDivisor, ThousandsAreAnInMemoryCopyOfRowsStoredInReais)
 {
-    test::TestDatabase atual("KVOL2021.FDB");
+    test::BaseDeTeste atual("KVOL2021.FDB");
     municipio(atual.db(), 2021);
     entrada(atual.db(), FPM, QDate(2021, 1, 5), "1005.00");
     entrada(atual.db(), FPM, QDate(2021, 2, 5), "1005.00");
@@ -400,7 +400,7 @@ TEST(AnexoRSDivisor, ThousandsAreAnInMemoryCopyOfRowsStoredInReais)
 
 TEST(ArquivosXmlRcl, ADiskFileIsImportedRenamedAndReadBack)
 {
-    test::TestDatabase base("KVOL2021.FDB");
+    test::BaseDeTeste base("KVOL2021.FDB");
     QTemporaryDir pasta;
     auto grava = [&](const QString &nome, const QByteArray &conteudo) {
         QFile f(pasta.filePath(nome));
@@ -470,7 +470,7 @@ TEST(ArquivosXmlRcl, LinkListsKeepOnlyTheirItemsAsBoundValues)
 // and looked for.
 TEST(ArquivosXmlRcl, ALinkItemLongerThanItsColumnIsRefusedNamingTheFile)
 {
-    test::TestDatabase base("KVOL2021.FDB");
+    test::BaseDeTeste base("KVOL2021.FDB");
     ArquivosXml arquivos(base.db(), QString());
     const QString cabe = QString(255, QLatin1Char('1'));
     arquivos.GRAVA_XML({{{"CONTAS", "001002;" + cabe}}}, kArquivoPI);

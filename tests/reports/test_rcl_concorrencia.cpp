@@ -4,7 +4,7 @@
 
 #include "Banco.h"
 #include "FixtureRcl.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 
 #include <QProcess>
 
@@ -37,13 +37,13 @@ TEST(RclConcorrencia, DoisUsuariosGravandoOMesmoMesDeixamUmConjunto)
     const QString servidor = qEnvironmentVariable("QORVA_TEST_SERVER");
     if (servidor.isEmpty())
         GTEST_SKIP() << "QORVA_TEST_SERVER não definido";
-    test::TestDatabase base(QStringLiteral("KVOL2021.FDB"));
+    test::BaseDeTeste base(QStringLiteral("KVOL2021.FDB"));
     test::municipio(base.db(), 2021);
     test::entrada(base.db(), test::FPM, QDate(2021, 3, 10), "1000.00");
     test::entrada(base.db(), test::IPTU, QDate(2021, 7, 15), "250.00");
     // The server opens the file once this process has let it go.
     base.db().fecha();
-    const QString local = servidor + QLatin1Char(':') + base.path();
+    const QString local = servidor + QLatin1Char(':') + base.caminho();
     db::Conexao db;
     db.abre(local);
 

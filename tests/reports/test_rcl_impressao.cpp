@@ -9,7 +9,7 @@
 #include "FixtureRcl.h"
 #include "DestinoMensagens.h"
 #include "Saidas.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -57,8 +57,8 @@ protected:
         return m.CALCULA_ANEXO3(true, "", false);
     }
 
-    test::TestDatabase atual_;
-    test::TestDatabase anterior_;
+    test::BaseDeTeste atual_;
+    test::BaseDeTeste anterior_;
     DestinoMensagensGravadas sink_;
     DestinoMensagensNoEscopo scoped_{&sink_};
     relatorio::Relatorio impresso_;
@@ -338,7 +338,7 @@ TEST_F(ImpressaoRS, SpHidesTheForecastAndBarsItsSumsRoHidesTheRowsItsFlagsTurnOf
 
 TEST(CriaXmlPi, StoresTheLinkFileOnceWithItsEmptyLinks)
 {
-    test::TestDatabase base("KVOL2021.FDB");
+    test::BaseDeTeste base("KVOL2021.FDB");
     municipio(base.db(), 2021);
     DestinoMensagensGravadas sink;
     DestinoMensagensNoEscopo s(&sink);

@@ -12,7 +12,7 @@
 #include "Fixture.h"
 #include "FixtureRcl.h"
 #include "DestinoMensagens.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 
 #include <QTemporaryDir>
 
@@ -323,7 +323,7 @@ TEST(RclModelosNacionalSP, StatementsFollowTheStateAndThePassWhereTheModelSaysSo
 // and RO's lines with each combination of its report flags.
 TEST(RclModelosBanco, EveryComputedLineOfEveryModelRunsOnTheSchema)
 {
-    TestDatabase base("KVOL2021.FDB");
+    BaseDeTeste base("KVOL2021.FDB");
     auto &db = base.db();
     int enviadas = 0;
     std::set<QString> vistas;
@@ -407,8 +407,8 @@ protected:
             PedidoRcl{.mes = QString::fromLatin1(mes).toInt(), .layout = *LayoutDaLetra(QString::fromLatin1(layout))});
     }
 
-    TestDatabase atual_;
-    TestDatabase anterior_;
+    BaseDeTeste atual_;
+    BaseDeTeste anterior_;
     DestinoMensagensGravadas sink_;
     DestinoMensagensNoEscopo scoped_{&sink_};
 };
@@ -515,7 +515,7 @@ TEST(RclModeloSP2019, NegatesLine13AndReadsThePensionCodesOf2018)
 {
     DestinoMensagensGravadas sink_;
     DestinoMensagensNoEscopo scoped{&sink_};
-    TestDatabase a2019("KVOL2019.FDB"), a2018("KVOL2018.FDB");
+    BaseDeTeste a2019("KVOL2019.FDB"), a2018("KVOL2018.FDB");
     auto &p = a2018.db();
     auto &c = a2019.db();
     municipio(p, 2018);
@@ -620,7 +620,7 @@ TEST(RclModeloNacional2019, PreviousPensionLinesGoByTheClientsState)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.uf);
-        TestDatabase a2019("KVOL2019.FDB"), a2018("KVOL2018.FDB");
+        BaseDeTeste a2019("KVOL2019.FDB"), a2018("KVOL2018.FDB");
         auto &p = a2018.db();
         auto &a = a2019.db();
         municipio(p, 2018);
@@ -773,7 +773,7 @@ TEST(RclModeloRO, WithoutThePreviousDatabaseTheTypedRowsServeAndNothingIsShown)
 {
     DestinoMensagensGravadas sink;
     DestinoMensagensNoEscopo scoped{&sink};
-    TestDatabase a2021("KVOL2021.FDB");
+    BaseDeTeste a2021("KVOL2021.FDB");
     auto &c = a2021.db();
     municipio(c, 2021);
     c.executa(db::Sql("UPDATE CADCLI SET EST = ?", {t("RO")}));
@@ -801,8 +801,8 @@ TEST(RclModeloRO, The2019PacsMonthsNeedThePreviousYearsLinkList)
 {
     DestinoMensagensGravadas sink;
     DestinoMensagensNoEscopo scoped{&sink};
-    TestDatabase a2019("KVOL2019.FDB");
-    TestDatabase a2018("KVOL2018.FDB");
+    BaseDeTeste a2019("KVOL2019.FDB");
+    BaseDeTeste a2018("KVOL2018.FDB");
     auto &c = a2019.db();
     auto &p = a2018.db();
     municipio(p, 2018);

@@ -3,7 +3,7 @@
 // usage, with the exit code of a wrong call.
 #include "Ferramenta.h"
 #include "FixtureRgf1.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -22,7 +22,7 @@ Saida roda(const QStringList &args) { return test::rodaFerramenta(QStringLiteral
 
 // IPTU of 1.000,00 with a deduction of -100,00, and the FUNDEB transfer of
 // 500,00 with its deduction of -200,00, all in March of the prefeitura.
-void municipio(test::SuiteFolder &s)
+void municipio(test::PastaDaSuite &s)
 {
     const struct {
         const char *codre, *nome, *origem, *numero, *n1, *n2;
@@ -39,7 +39,7 @@ void municipio(test::SuiteFolder &s)
     };
     auto texto = [](const char *c) -> db::Valor { return c ? db::Valor(QString::fromUtf8(c)) : db::Valor(db::Nulo{}); };
     for (const auto &r : rectab)
-        s.exec(2024,
+        s.executa(2024,
                QStringLiteral("INSERT INTO RECTAB (CODRE, NOMRE, TIPO, CODRE_ORIGEM, CODRENUMERO, N1, N2) "
                               "VALUES (?, ?, 'A', ?, ?, ?, ?)"),
                {texto(r.codre), texto(r.nome), texto(r.origem), texto(r.numero), texto(r.n1), texto(r.n2)});
@@ -51,16 +51,16 @@ void municipio(test::SuiteFolder &s)
                   {11, "9112.01.1.01", "0020", "-100.00"},
                   {12, "9517.58.01", "0031", "-200.00"}};
     for (const auto &f : fichas) {
-        s.exec(2024, QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, FONCODIGO, EXTRA) VALUES (?, 1, ?, ?, 'N')"),
+        s.executa(2024, QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, FONCODIGO, EXTRA) VALUES (?, 1, ?, ?, 'N')"),
                {qint64(f.ficha), texto(f.codre), texto(f.fonte)});
-        s.exec(2024,
+        s.executa(2024,
                QStringLiteral("INSERT INTO RECEIT (CODIGO, FICHA, DTREC, DTLAN, VAREC) VALUES (?, ?, ?, ?, ?)"),
                {qint64(f.ficha), qint64(f.ficha), QDate(2024, 3, 10), QDate(2024, 3, 10),
                 Decimal::deTexto(std::string(f.quantia))});
     }
-    s.exec(2024, QStringLiteral("INSERT INTO RECORC_DEDUCOES (CODIGO, FICHA, CODRE_REF, EMPRESA) "
+    s.executa(2024, QStringLiteral("INSERT INTO RECORC_DEDUCOES (CODIGO, FICHA, CODRE_REF, EMPRESA) "
                                 "VALUES (1, 1, '9112.01.1.01', 1)"));
-    s.exec(2024, QStringLiteral("INSERT INTO RECORC_DEDUCOES (CODIGO, FICHA, CODRE_REF, EMPRESA) "
+    s.executa(2024, QStringLiteral("INSERT INTO RECORC_DEDUCOES (CODIGO, FICHA, CODRE_REF, EMPRESA) "
                                 "VALUES (2, 1, '9517.58.01', 1)"));
 }
 
@@ -88,9 +88,9 @@ QString semGrupo(const QString &linha)
 
 TEST(RelatorioRun, PrintsTheStatementItsValuesAndItsRows)
 {
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     municipio(suite);
-    const QString home = suite.folder();
+    const QString home = suite.pasta();
 
     // The FUNDEB return: the transfer plus its deduction, one row.
     Saida s = roda({"--home", home, "--sql", "getSQLRetornoFUNDEB", "1", "01/01/2024", "30/06/2024"});
@@ -126,8 +126,8 @@ TEST(RelatorioRun, PrintsTheStatementItsValuesAndItsRows)
 
 TEST(RelatorioRun, AWrongCallGetsItsReasonAndTheUsage)
 {
-    test::SuiteFolder suite;
-    const QString home = suite.folder();
+    test::PastaDaSuite suite;
+    const QString home = suite.pasta();
     const struct {
         QStringList args;
         const char *motivo; // empty: the usage alone
@@ -198,9 +198,9 @@ QString textoPdf(const QString &arquivo, bool layout = false)
 
 TEST(RelatorioRun, EachReportIsWrittenAsPdfWithItsTitle)
 {
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     municipio(suite);
-    const QString home = suite.folder();
+    const QString home = suite.pasta();
     QTemporaryDir saida;
     const struct {
         QStringList args;
@@ -244,8 +244,8 @@ TEST(RelatorioRun, EachReportIsWrittenAsPdfWithItsTitle)
 
 TEST(RelatorioRun, AWrongReportCallGetsItsReasonAndWritesNothing)
 {
-    test::SuiteFolder suite;
-    const QString home = suite.folder();
+    test::PastaDaSuite suite;
+    const QString home = suite.pasta();
     QTemporaryDir saida;
     const QString pdf = saida.filePath(QStringLiteral("r.pdf"));
     const struct {
@@ -310,10 +310,10 @@ TEST(RelatorioRun, AWrongReportCallGetsItsReasonAndWritesNothing)
 //     legislative limits 600.00 (6 %), 570.00 (5.70), 540.00 (5.40).
 TEST(RelatorioRun, ThePersonnelAnnexRunsTheWindowsPath)
 {
-    test::SuiteFolder suite(test::SuiteFolder::Options{2021, true, false});
+    test::PastaDaSuite suite(test::PastaDaSuite::Opcoes{2021, true, false});
     {
         db::Conexao db;
-        db.abre(suite.databasePath(2021));
+        db.abre(suite.caminhoDaBase(2021));
         db.executa(db::Sql("DELETE FROM CADCLI"));
         db.executa(db::Sql("DELETE FROM TABEMPRESA"));
         namespace f = test::rgf1;
@@ -326,7 +326,7 @@ TEST(RelatorioRun, ThePersonnelAnnexRunsTheWindowsPath)
                                         {"DEBIT", test::v("0")}, {"CREDI", test::v("500.00")}, {"IE", test::n(10)}});
         f::rclGravada(db, 52, "12", 2021, "10000.00");
     }
-    const QString home = suite.folder();
+    const QString home = suite.pasta();
     QTemporaryDir saida;
     const char *const maximo = "LIMITE MÁXIMO (IX) (incisos I, II e III, art. 20 da LRF)";
     const struct {

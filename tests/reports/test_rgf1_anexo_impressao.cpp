@@ -12,7 +12,7 @@
 #include "FixtureRgf1.h"
 #include "DestinoMensagens.h"
 #include "Saidas.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -109,7 +109,7 @@ protected:
         return s;
     }
 
-    test::TestDatabase base_;
+    test::BaseDeTeste base_;
     DestinoMensagensGravadas sink_;
     DestinoMensagensNoEscopo scoped_{&sink_};
     relatorio::Relatorio impresso_;

@@ -9,7 +9,7 @@
 #include "Fixture.h"
 #include "DestinoMensagens.h"
 #include "Saidas.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 
 #include <QTemporaryDir>
 
@@ -35,7 +35,7 @@ protected:
         insere(base_.db(), "TABEMPRESA", {{"EMPRESA", n(3)}, {"NOME", t("RPPS")}, {"TIPO", n(8)}});
     }
 
-    test::TestDatabase base_;
+    test::BaseDeTeste base_;
     DestinoMensagensGravadas sink_;
     DestinoMensagensNoEscopo scoped_{&sink_};
 };

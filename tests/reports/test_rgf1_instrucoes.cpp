@@ -6,7 +6,7 @@
 #include "ModelosRgf1.h"
 
 #include "Fixture.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +116,7 @@ const PeriodoConsorcio kPeriodos[] = {{relatorios::Periodicidade::Quadrimestre, 
 // months and entity filters, and the consortium line with each period.
 TEST(Rgf1RSBanco, EveryStatementPreparesAndRunsOnTheSchema)
 {
-    test::TestDatabase base("KVOL2021.FDB");
+    test::BaseDeTeste base("KVOL2021.FDB");
     auto &db = base.db();
     estrutura(db);
     empenhoLiquidado(db, 12, PREFEITURA, "3.1.90.01.00", "00.00.00", 3, "10.00");
@@ -163,7 +163,7 @@ TEST(Rgf1RSBanco, EveryStatementPreparesAndRunsOnTheSchema)
 // element lands on the lines the RS table names.
 TEST(Rgf1RSBanco, ElementsLandOnTheirLines)
 {
-    test::TestDatabase base("KVOL2021.FDB");
+    test::BaseDeTeste base("KVOL2021.FDB");
     auto &db = base.db();
     estrutura(db);
     // Pay: line 1 only; 100.00 of it left unliquidated ("RE" of line 1).
@@ -228,8 +228,8 @@ TEST(Rgf1RSBanco, ElementsLandOnTheirLines)
 // July on in 2020 (22-pattern deductions); line 50 repeats it.
 TEST(Rgf1RSBanco, UnprocessedPayablesAcrossTheYearBoundary)
 {
-    test::TestDatabase atual("KVOL2021.FDB");
-    test::TestDatabase anterior("KVOL2020.FDB");
+    test::BaseDeTeste atual("KVOL2021.FDB");
+    test::BaseDeTeste anterior("KVOL2020.FDB");
     estrutura(atual.db());
     estrutura(anterior.db());
     auto &c = atual.db();
@@ -297,7 +297,7 @@ TEST(Rgf1RSBanco, UnprocessedPayablesAcrossTheYearBoundary)
 // Line 53: credits less debits of the period's control accounts by month.
 TEST(Rgf1RSBanco, ConsortiumAccountsOfThePeriod)
 {
-    test::TestDatabase base("KVOL2021.FDB");
+    test::BaseDeTeste base("KVOL2021.FDB");
     auto &db = base.db();
     for (const char *conta : {"853240101", "853240102", "853240103", "853240201", "853240202"})
         insere(db, "CONPLA_TCE", {{"BALCO", t(conta)}, {"TITCO", t("CONSÓRCIO")}, {"TIPO", t("A")}});

@@ -13,7 +13,7 @@
 #include "Fixture.h"
 #include "FixtureRgf1.h"
 #include "DestinoMensagens.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -154,8 +154,8 @@ protected:
 // 5,400.00; prudential 5,130.00 (51.30); alert 4,860.00 (48.60).
 TEST_F(LimitesRgf1, GO2019PensionFundRuleAndLimitsOnTheStoredRevenue)
 {
-    test::TestDatabase atualBase("KVOL2019.FDB");
-    test::TestDatabase anteriorBase("KVOL2018.FDB");
+    test::BaseDeTeste atualBase("KVOL2019.FDB");
+    test::BaseDeTeste anteriorBase("KVOL2018.FDB");
     auto &c = atualBase.db();
     auto &p = anteriorBase.db();
     cadastro(c, 2019);
@@ -215,7 +215,7 @@ TEST_F(LimitesRgf1, GO2019PensionFundRuleAndLimitsOnTheStoredRevenue)
 // prudential 10,989.60 (57); alert 10,411.20 (54).
 TEST_F(LimitesRgf1, National2021DecemberTakesTheAmendmentsOfTheYearOnly)
 {
-    test::TestDatabase base("KVOL2021.FDB");
+    test::BaseDeTeste base("KVOL2021.FDB");
     auto &c = base.db();
     cadastro(c, 2021);
     estado(c, "SC");
@@ -287,8 +287,8 @@ TEST_F(LimitesRgf1, SP2021DeductsTheAmendmentsOfTheTwelveMonths)
           {24, "29706.00", "60.00"}, {25, "28220.70", "57.00"}, {26, "26735.40", "54.00"}}},
     };
     for (const Caso &caso : casos) {
-        test::TestDatabase atualBase("KVOL2021.FDB");
-        test::TestDatabase anteriorBase("KVOL2020.FDB");
+        test::BaseDeTeste atualBase("KVOL2021.FDB");
+        test::BaseDeTeste anteriorBase("KVOL2020.FDB");
         auto &c = atualBase.db();
         auto &p = anteriorBase.db();
         for (auto *db : {&c, &p}) {
@@ -357,8 +357,8 @@ TEST_F(LimitesRgf1, AmendmentsOfBothYearsFromTheDatabasesOrTheStoredTransfers)
         insere(db, "ANEXO_RREO_03", c);
     };
     for (const Caso &caso : casos) {
-        test::TestDatabase atualBase("KVOL2020.FDB");
-        test::TestDatabase anteriorBase("KVOL2019.FDB");
+        test::BaseDeTeste atualBase("KVOL2020.FDB");
+        test::BaseDeTeste anteriorBase("KVOL2019.FDB");
         auto &c = atualBase.db();
         auto &p = anteriorBase.db();
         cadastro(c, 2020, caso.legislativa ? CAMARA : PREFEITURA);
@@ -433,8 +433,8 @@ TEST_F(LimitesRgf1, RoMaAndPiDeductTheAmendmentsFromTheirOwnRevenueLines)
     };
     for (const Caso &caso : casos) {
         const int ano = caso.ano;
-        test::TestDatabase atualBase(QStringLiteral("KVOL%1.FDB").arg(ano));
-        test::TestDatabase anteriorBase(QStringLiteral("KVOL%1.FDB").arg(ano - 1));
+        test::BaseDeTeste atualBase(QStringLiteral("KVOL%1.FDB").arg(ano));
+        test::BaseDeTeste anteriorBase(QStringLiteral("KVOL%1.FDB").arg(ano - 1));
         auto &c = atualBase.db();
         auto &p = anteriorBase.db();
         cadastro(c, ano);

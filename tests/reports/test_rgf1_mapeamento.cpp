@@ -16,7 +16,7 @@
 #include "FixtureRgf1.h"
 #include "DestinoMensagens.h"
 #include "SchemaInstaller.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -108,7 +108,7 @@ protected:
         return m;
     }
 
-    test::TestDatabase atual_;
+    test::BaseDeTeste atual_;
     Definicoes definicoes_;
     int aberturasDefinicoes_ = 0;
     std::unique_ptr<TDM_RGF_ANEXO1> motor_;

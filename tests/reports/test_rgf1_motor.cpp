@@ -10,7 +10,7 @@
 #include "FixtureRgf1.h"
 #include "DestinoMensagens.h"
 #include "OutroEscritor.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +71,7 @@ protected:
         return m;
     }
 
-    test::TestDatabase atual_;
+    test::BaseDeTeste atual_;
     DestinoMensagensGravadas sink_;
     DestinoMensagensNoEscopo scoped_{&sink_};
 };
@@ -393,7 +393,7 @@ TEST_F(MotorRgf1, AStoreWhileAnotherUserStoresTheAnnexFailsAndAddsNothing)
     gastos2021(db);
     rclGravada(db, 52, "12", 2021, "10000.00");
     {
-        test::OutroEscritor outro(atual_.path(), {QStringLiteral("ANEXO_RGF_01")});
+        test::OutroEscritor outro(atual_.caminho(), {QStringLiteral("ANEXO_RGF_01")});
         auto m = motor("12", "C");
         const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, false);
         EXPECT_EQ(apurada.resultado, ResultadoRgf1::Falhou);
@@ -436,7 +436,7 @@ TEST_F(MotorRgf1, AStatementErrorMidwayFails)
 // current year in MES(12 - m + k), month k of the previous year in MES(k - m).
 TEST_F(MotorRgf1, MonthsAcrossTheYearBoundary)
 {
-    test::TestDatabase anterior("KVOL2020.FDB");
+    test::BaseDeTeste anterior("KVOL2020.FDB");
     auto &db = atual_.db();
     cadastro(anterior.db(), 2020);
     cadastro(db, 2021);
@@ -474,7 +474,7 @@ TEST_F(MotorRgf1, MonthsAcrossTheYearBoundary)
 // the months of both years are those above.
 TEST_F(MotorRgf1, StandardLinesComeFromOneGroupedPassPerDatabase)
 {
-    test::TestDatabase anterior("KVOL2020.FDB");
+    test::BaseDeTeste anterior("KVOL2020.FDB");
     auto &db = atual_.db();
     cadastro(anterior.db(), 2020);
     cadastro(db, 2021);
@@ -759,7 +759,7 @@ TEST_F(MotorRgf1, ARevenueLineStillMissingAfterTheNestedRunIsRefused)
     rclGravada(db, 50, "12", 2021, "10400.00"); // another line of the month
     {
         db::Conexao dono;
-        dono.abre(atual_.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        dono.abre(atual_.caminho(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         dono.executa("CREATE TRIGGER T_TESTE_RCL52 FOR ANEXO_RREO_03 BEFORE INSERT AS BEGIN "
                      "IF (NEW.CODIGO = 52) THEN NEW.CODIGO = 152; END");
     }

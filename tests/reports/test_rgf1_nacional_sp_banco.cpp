@@ -8,7 +8,7 @@
 #include "ModelosRgf1.h"
 
 #include "Fixture.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -129,7 +129,7 @@ const std::vector<Escopo> kEscopos = {
 // filled.
 TEST(Rgf1Varredura, EveryStatementOfEveryFilledCellPreparesAndRuns)
 {
-    test::TestDatabase base("KVOL2021.FDB");
+    test::BaseDeTeste base("KVOL2021.FDB");
     auto &db = base.db();
     estrutura(db);
     liquidado(db, 2021, 3, "3.1.90.01.01", "10.00");
@@ -209,7 +209,7 @@ TEST(Rgf1Varredura, EveryStatementOfEveryFilledCellPreparesAndRuns)
 // the year.
 TEST(Rgf1NacionalBanco, LinesOf2021ForDecember)
 {
-    test::TestDatabase base("KVOL2021.FDB");
+    test::BaseDeTeste base("KVOL2021.FDB");
     auto &db = base.db();
     estrutura(db);
     // Pay, classified by its national element: line 3; its own element alone
@@ -280,8 +280,8 @@ TEST(Rgf1NacionalBanco, LinesOf2021ForDecember)
 // 2019 from the previous year's database with 2019's rules.
 TEST(Rgf1SPBanco, Layout2020NForSeptemberAcrossTheYearBoundary)
 {
-    test::TestDatabase atual("KVOL2020.FDB");
-    test::TestDatabase anterior("KVOL2019.FDB");
+    test::BaseDeTeste atual("KVOL2020.FDB");
+    test::BaseDeTeste anterior("KVOL2019.FDB");
     auto &c = atual.db();
     auto &p = anterior.db();
     estrutura(c);

@@ -15,7 +15,7 @@
 #include "FixtureRgf1.h"
 #include "DestinoMensagens.h"
 #include "Saidas.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 #include "funcoes.h"
 
 #include <QRegularExpression>
@@ -181,7 +181,7 @@ protected:
             fonte(c, x.codigo, "03", 2021, "S", x.meses, x.tipo, x.total);
     }
 
-    test::TestDatabase base_;
+    test::BaseDeTeste base_;
 };
 
 // Rows by role (17 RCL, 18 and 19 amendments, 20 adjusted, 21 DTP, 22 to 24
@@ -259,7 +259,7 @@ TEST_F(Nacional2021, ThousandsDivideTheRevenueLikeTheExpenditure)
 // (MES3 of the window); every other month has no revenue, so no share.
 TEST_F(RclDetalhadaTeste, MissingRevenueIsComputedAndStoredFirst)
 {
-    test::TestDatabase base("KVOL2021.FDB");
+    test::BaseDeTeste base("KVOL2021.FDB");
     auto &c = base.db();
     cadastro(c, 2021);
     c.executa(db::Sql(QStringLiteral("UPDATE CADCLI SET EST = 'SC'")));
@@ -384,7 +384,7 @@ TEST_F(RclDetalhadaTeste, StateCatalogueRowsByRole)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.uf) + " " + std::to_string(c.ano) + " " + c.layout);
-        test::TestDatabase base(QStringLiteral("KVOL%1.FDB").arg(c.ano));
+        test::BaseDeTeste base(QStringLiteral("KVOL%1.FDB").arg(c.ano));
         auto &db = base.db();
         cadastro(db, c.ano, PREFEITURA, c.uf);
         digitada(db, 3, c.ano - 1, "C", iguais("0.00"));
@@ -439,8 +439,8 @@ TEST_F(RclDetalhadaTeste, Deduction2019FromEitherYearsSource)
     };
     for (bool comAnterior : {true, false}) {
         SCOPED_TRACE(comAnterior ? "com a base de 2018" : "com a linha 18 digitada");
-        test::TestDatabase atualBase("KVOL2019.FDB");
-        test::TestDatabase anteriorBase("KVOL2018.FDB");
+        test::BaseDeTeste atualBase("KVOL2019.FDB");
+        test::BaseDeTeste anteriorBase("KVOL2018.FDB");
         auto &c = atualBase.db();
         cadastro(c, 2019);
         c.executa(db::Sql(QStringLiteral("UPDATE CADCLI SET EST = 'SC'")));
@@ -484,7 +484,7 @@ TEST_F(RclDetalhadaTeste, Deduction2019FromEitherYearsSource)
 // to 2021 has none) there is no detail row.
 TEST_F(RclDetalhadaTeste, NoShareWithoutTheTotalExpenditureLine)
 {
-    test::TestDatabase base("KVOL2021.FDB");
+    test::BaseDeTeste base("KVOL2021.FDB");
     auto &c = base.db();
     cadastro(c, 2021);
     c.executa(db::Sql(QStringLiteral("UPDATE CADCLI SET EST = 'SC'")));

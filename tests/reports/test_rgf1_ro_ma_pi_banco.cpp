@@ -13,7 +13,7 @@
 #include "Fixture.h"
 #include "FixtureRgf1.h"
 #include "DestinoMensagens.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -141,8 +141,8 @@ protected:
         rclGravada(atual_.db(), 30, "06", 2020, "10000.00");
     }
 
-    test::TestDatabase atual_;
-    test::TestDatabase anterior_;
+    test::BaseDeTeste atual_;
+    test::BaseDeTeste anterior_;
     DestinoMensagensGravadas sink_;
     DestinoMensagensNoEscopo scoped_{&sink_};
 };
@@ -231,8 +231,8 @@ TEST_F(EstadosRgf1, Ro2020WithIncomeTaxAndIndemnities)
 // rather than count no programme in 2018.
 TEST_F(EstadosRgf1, Ro2019ReadsTheLinksOf2018)
 {
-    test::TestDatabase atual("KVOL2019.FDB");
-    test::TestDatabase anterior("KVOL2018.FDB");
+    test::BaseDeTeste atual("KVOL2019.FDB");
+    test::BaseDeTeste anterior("KVOL2018.FDB");
     auto &c = atual.db();
     auto &p = anterior.db();
     for (auto [db, ano] : {std::pair{&c, 2019}, std::pair{&p, 2018}}) {

@@ -5,7 +5,7 @@
 
 #include "Ferramenta.h"
 #include "FixtureRgf1.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 
 #include <QFile>
 #include <QProcess>
@@ -45,10 +45,10 @@ enum Coluna { RNPROC = 12, TOTAL = 13, VALOR = 14, PERC1 = 15 };
 // revenue of 1,000,000.00 that the run computes and stores itself.
 class Rgf1Run : public ::testing::Test {
 protected:
-    Rgf1Run() : suite_(test::SuiteFolder::Options{2021, true, false})
+    Rgf1Run() : suite_(test::PastaDaSuite::Opcoes{2021, true, false})
     {
         db::Conexao db;
-        db.abre(suite_.databasePath(2021));
+        db.abre(suite_.caminhoDaBase(2021));
         db.executa(db::Sql("DELETE FROM CADCLI"));
         db.executa(db::Sql("DELETE FROM TABEMPRESA"));
         f::cadastro(db, 2021);
@@ -64,23 +64,23 @@ protected:
     QString consulta(const char *sql)
     {
         db::Conexao db;
-        db.abre(suite_.databasePath(2021));
+        db.abre(suite_.caminhoDaBase(2021));
         const auto r = db.primeiro(db::Sql(sql));
         return r && !r->nulo(0) ? QString::fromStdString(r->decimal(0).comCasas(2).emTexto()) : QString();
     }
     qint64 conta(const char *sql)
     {
         db::Conexao db;
-        db.abre(suite_.databasePath(2021));
+        db.abre(suite_.caminhoDaBase(2021));
         return db.primeiro(db::Sql(sql))->inteiro(0);
     }
 
     QStringList comando(QStringList extra) const
     {
-        return QStringList{"--home", suite_.folder(), "--mes", "12", "--entidade", "C"} + extra;
+        return QStringList{"--home", suite_.pasta(), "--mes", "12", "--entidade", "C"} + extra;
     }
 
-    test::SuiteFolder suite_;
+    test::PastaDaSuite suite_;
 };
 
 } // namespace
@@ -146,7 +146,7 @@ TEST_F(Rgf1Run, StoringTwiceLeavesOneSetAndARefusedRunLeavesIt)
     // March without the 2020 database nor typed values: refused, exit 2,
     // the stored December as it was.
     const Saida recusa =
-        roda(QStringList{"--home", suite_.folder(), "--mes", "03", "--entidade", "C", "--salvar"});
+        roda(QStringList{"--home", suite_.pasta(), "--mes", "03", "--entidade", "C", "--salvar"});
     EXPECT_EQ(recusa.codigo, 2);
     EXPECT_TRUE(recusa.err.contains(QStringLiteral("A base de 2020, bem como os valores digitados não foram encontrados.")))
         << recusa.err.toStdString();
@@ -157,21 +157,21 @@ TEST_F(Rgf1Run, StoringTwiceLeavesOneSetAndARefusedRunLeavesIt)
 // stored one as it is.
 TEST_F(Rgf1Run, CriaXmlPiStoresThePiLinkFileOnlyWhenMissing)
 {
-    const Saida primeira = roda({"--home", suite_.folder(), "--cria-xml-pi"});
+    const Saida primeira = roda({"--home", suite_.pasta(), "--cria-xml-pi"});
     ASSERT_EQ(primeira.codigo, 0) << primeira.err.toStdString();
     const char *pi = "select count(*) from XMLFORFILES where NOMEARQUIVO = 'DESPSA_PESSOAL_PI.XML'";
     EXPECT_EQ(conta(pi), 1);
     {
         db::Conexao db;
-        db.abre(suite_.databasePath(2021));
+        db.abre(suite_.caminhoDaBase(2021));
         db.executa(db::Sql(QStringLiteral("UPDATE XMLFORFILES SET ARQUIVO = ? WHERE NOMEARQUIVO = 'DESPSA_PESSOAL_PI.XML'"),
                            {QByteArray("<DATAPACKET/>")}));
     }
-    const Saida segunda = roda({"--home", suite_.folder(), "--cria-xml-pi"});
+    const Saida segunda = roda({"--home", suite_.pasta(), "--cria-xml-pi"});
     ASSERT_EQ(segunda.codigo, 0) << segunda.err.toStdString();
     EXPECT_EQ(conta(pi), 1);
     db::Conexao db;
-    db.abre(suite_.databasePath(2021));
+    db.abre(suite_.caminhoDaBase(2021));
     EXPECT_EQ(db.primeiro(db::Sql("select ARQUIVO from XMLFORFILES"))->bytes(0), QByteArray("<DATAPACKET/>"));
 }
 
@@ -183,10 +183,10 @@ TEST_F(Rgf1Run, ImprimeWritesTheRunsAnnexAndRefusesTheRSCourtLayout)
 {
     {
         db::Conexao db;
-        db.abre(suite_.databasePath(2021));
+        db.abre(suite_.caminhoDaBase(2021));
         f::rclGravada(db, 29, "12", 2021, "1000000.00", "S");
     }
-    const QString pdf = suite_.folder() + QStringLiteral("/anexo1.pdf");
+    const QString pdf = suite_.pasta() + QStringLiteral("/anexo1.pdf");
     const Saida s = roda(comando({"--layout", "S", "--imprime", "--pdf", pdf}));
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
     QProcess p;
@@ -227,13 +227,13 @@ TEST_F(Rgf1Run, ImprimeWritesTheRunsAnnexAndRefusesTheRSCourtLayout)
     // of its adjusted line 33 (900,000.00), 540,000.00.
     {
         db::Conexao db;
-        db.abre(suite_.databasePath(2021));
+        db.abre(suite_.caminhoDaBase(2021));
         for (int codigo : {30, 31, 32})
             f::rclGravada(db, codigo, "12", 2021, "0", "S");
         f::rclGravada(db, 33, "12", 2021, "900000.00", "S");
         db.executa(db::Sql(QStringLiteral("UPDATE ANEXO_RREO_03 SET MES12 = TOTAL WHERE MES = '12' AND LAYOUT_STN = 'S'")));
     }
-    const QString detalhada = suite_.folder() + QStringLiteral("/detalhada.pdf");
+    const QString detalhada = suite_.pasta() + QStringLiteral("/detalhada.pdf");
     const Saida d = roda(comando({"--layout", "S", "--imprime", "--pdf", detalhada, "--detalhada"}));
     ASSERT_EQ(d.codigo, 0) << d.err.toStdString();
     QProcess pd;
@@ -251,7 +251,7 @@ TEST_F(Rgf1Run, ImprimeWritesTheRunsAnnexAndRefusesTheRSCourtLayout)
     }
     EXPECT_NE(roda(comando({"--layout", "S", "--detalhada"})).codigo, 0);
 
-    const QString rs = suite_.folder() + QStringLiteral("/rs.pdf");
+    const QString rs = suite_.pasta() + QStringLiteral("/rs.pdf");
     const Saida recusa = roda(comando({"--imprime", "--pdf", rs}));
     EXPECT_NE(recusa.codigo, 0);
     EXPECT_TRUE(recusa.err.contains(QStringLiteral("Impressão de doze meses não disponível para o modelo do RS.")))

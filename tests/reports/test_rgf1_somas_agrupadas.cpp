@@ -14,7 +14,7 @@
 #include "Fixture.h"
 #include "FixtureRgf1.h"
 #include "SomasAgrupadasTeste.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -192,7 +192,7 @@ protected:
         return ctx;
     }
 
-    test::TestDatabase base_;
+    test::BaseDeTeste base_;
 };
 
 } // namespace

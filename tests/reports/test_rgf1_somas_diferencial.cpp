@@ -14,7 +14,7 @@
 
 #include "Fixture.h"
 #include "SomasAgrupadasTeste.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -383,7 +383,7 @@ TEST(SomasAgrupadasDiferencial, EveryServedLineAgreesWithItsStatementOnGenerated
     int giro = 0, comparadas = 0, comValor = 0;
     for (std::size_t k = 0; k < std::size(sementes); ++k) {
         const std::uint64_t semente = sementes[k];
-        test::TestDatabase base("KVOL2021.FDB");
+        test::BaseDeTeste base("KVOL2021.FDB");
         municipio(base.db(), semente, padroes, 400);
         Respostas respostas(base.db());
         std::size_t celula = 0;

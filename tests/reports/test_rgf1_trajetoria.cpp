@@ -11,7 +11,7 @@
 #include "FixtureRgf1.h"
 #include "DestinoMensagens.h"
 #include "OutroEscritor.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -176,8 +176,8 @@ protected:
                                     {QString::fromLatin1(pib), QString::fromLatin1(semestral)}));
     }
 
-    test::TestDatabase atual_;
-    test::TestDatabase anterior_;
+    test::BaseDeTeste atual_;
+    test::BaseDeTeste anterior_;
     QDate hoje_{2025, 6, 1};
     // An engine with its run, kept for the prints of the same key.
     struct MotorApurado {
@@ -340,7 +340,7 @@ TEST_F(TrajetoriaRgf1, WritesGiveUpWhileAnotherUserWritesTheTrajectory)
     };
     const Linha doOutro = {1, 2021, "E", "22021/32021", "61%", "54%", "7%", "2,33%", "58,67%", nullptr, nullptr, nullptr};
     {
-        test::OutroEscritor outro(atual_.path(), {QStringLiteral("ANEXO_RGF_01_TRAJETORIA")});
+        test::OutroEscritor outro(atual_.caminho(), {QStringLiteral("ANEXO_RGF_01_TRAJETORIA")});
         gravaLinha(outro.db(), doOutro);
         ocupada([&] { imprime("04", "E", "60", "N", "N"); }, "print");
         gravaLinha(anterior_.db(), kDe2020);

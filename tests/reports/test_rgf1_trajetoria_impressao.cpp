@@ -16,7 +16,7 @@
 #include "FixtureRgf1.h"
 #include "DestinoMensagens.h"
 #include "Saidas.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 
 #include <QTemporaryDir>
 
@@ -188,7 +188,7 @@ protected:
         return textoDoPdf(arquivo);
     }
 
-    test::TestDatabase base_;
+    test::BaseDeTeste base_;
     DestinoMensagensGravadas sink_;
     DestinoMensagensNoEscopo scoped_{&sink_};
     QTemporaryDir pasta_;

@@ -3,7 +3,7 @@
 #include "ErroAplicacao.h"
 #include "Fixture.h"
 #include "SqlRelatorios.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 
 #include <QRegularExpression>
 
@@ -118,7 +118,7 @@ TEST(FiltrosRelatorios, CodesABuilderDoesNotTakeAreProgrammingErrors)
 // after the year the annex filters begin: the statement prepares and runs.
 TEST(SqlRelatorios, EveryStatementRunsOnTheSchema)
 {
-    TestDatabase base;
+    BaseDeTeste base;
     auto &db = base.db();
     int executadas = 0;
     for (int ano : {2018, 2021})
@@ -282,7 +282,7 @@ protected:
                                      {"DATAE", liquidacao}, {"VALOR", v(quantia)}});
     }
 
-    TestDatabase base;
+    BaseDeTeste base;
     int codigoReceita = 0;
 };
 

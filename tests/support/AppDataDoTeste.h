@@ -18,7 +18,7 @@ public:
     AppDataDoTeste(const AppDataDoTeste &) = delete;
     AppDataDoTeste &operator=(const AppDataDoTeste &) = delete;
 
-    QString path() const { return dir_.path(); }
+    QString caminho() const { return dir_.path(); }
 
 private:
     QTemporaryDir dir_;

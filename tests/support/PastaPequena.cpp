@@ -27,7 +27,7 @@ PastaPequena::~PastaPequena()
 
 void PastaPequena::enche(const QString &nome) const
 {
-    const int fd = ::open(QFile::encodeName(filePath(nome)).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int fd = ::open(QFile::encodeName(caminhoDe(nome)).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd < 0)
         return;
     const QByteArray bloco(4096, 'x');

@@ -17,8 +17,8 @@ public:
     PastaPequena &operator=(const PastaPequena &) = delete;
 
     bool montada() const { return montada_; }
-    QString path() const { return dir_.path(); }
-    QString filePath(const QString &nome) const { return dir_.filePath(nome); }
+    QString caminho() const { return dir_.path(); }
+    QString caminhoDe(const QString &nome) const { return dir_.filePath(nome); }
     // Fills what is left of the file system with a file of that name.
     void enche(const QString &nome) const;
     // Mounts it again read-only: its files can be read, never written. True

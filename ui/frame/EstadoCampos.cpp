@@ -67,7 +67,7 @@ bool isPartOfOtherControl(const QWidget *w, const QWidget *janela)
 
 bool isDataAware(const QObject *o)
 {
-    return o->property(kDataAwareProperty).toBool();
+    return o->property(kPropriedadeLigadoADados).toBool();
 }
 
 void setBackground(QWidget *w, bool grey)
@@ -79,7 +79,7 @@ void setBackground(QWidget *w, bool grey)
 
 void setComboReadOnly(QComboBox *c, bool readOnly)
 {
-    c->setProperty(kReadOnlyProperty, readOnly);
+    c->setProperty(kPropriedadeSomenteLeitura, readOnly);
     if (QLineEdit *e = c->lineEdit())
         e->setReadOnly(readOnly);
 }
@@ -101,7 +101,7 @@ void applyText(QWidget *w, Estado st, bool clear)
 
 void applyCombo(QComboBox *c, Estado st)
 {
-    const int tag = tagOf(c);
+    const int tag = tagDe(c);
     const bool edit = st == Estado::Edicao;
     if (isDataAware(c)) {
         if (edit) {
@@ -135,11 +135,11 @@ bool nameIn(const QString &upperName, std::initializer_list<const char *> names)
 void applyButton(QPushButton *b, Estado st)
 {
     const bool edit = st == Estado::Edicao;
-    const int tag = tagOf(b);
+    const int tag = tagDe(b);
     const QString name = b->objectName();
     const QString upper = name.toUpper();
-    switch (buttonKindOf(b)) {
-    case ButtonKind::Bitmap:
+    switch (tipoDeBotao(b)) {
+    case TipoBotao::ComImagem:
         if (upper == QLatin1String("BTNCANCEL"))
             b->setEnabled(true);
         else if (nameIn(upper, {"BTNOK", "BTNCANCELAR", "BTNPASTA", "BTNPASTA1", "BTNPASTA2", "BTNPASTA3"}))
@@ -147,7 +147,7 @@ void applyButton(QPushButton *b, Estado st)
         else
             b->setEnabled(!edit);
         return;
-    case ButtonKind::Framed:
+    case TipoBotao::Emoldurado:
         if (!edit) {
             b->setEnabled(tag != 66 && tag != 55);
         } else if (nameIn(upper, {"BTNOK", "BTAUX", "BTNCANCEL", "BTNPESQ1", "BTNPESQ2", "BTNPESQ3", "BTNPESQ4",
@@ -157,7 +157,7 @@ void applyButton(QPushButton *b, Estado st)
             b->setEnabled(tag == 2 || tag == 3 || tag == 66);
         }
         return;
-    case ButtonKind::Plain:
+    case TipoBotao::Simples:
         // These two names are compared exactly, as the windows spell them.
         if (name == QLatin1String("btnOK") || name == QLatin1String("btncancelar"))
             b->setEnabled(edit);
@@ -177,7 +177,7 @@ void applyControl(QWidget *w, Estado st)
     } else if (auto *cb = qobject_cast<QCheckBox *>(w)) {
         cb->setEnabled(edit);
     } else if (auto *tb = qobject_cast<QToolButton *>(w)) {
-        if (edit || tagOf(tb) == 99)
+        if (edit || tagDe(tb) == 99)
             tb->setEnabled(true);
     } else if (auto *pb = qobject_cast<QPushButton *>(w)) {
         applyButton(pb, st);
@@ -251,44 +251,44 @@ void apply(QWidget *janela, Estado st)
 
 } // namespace
 
-int tagOf(const QObject *object)
+int tagDe(const QObject *object)
 {
-    return object->property(kTagProperty).toInt();
+    return object->property(kPropriedadeTag).toInt();
 }
 
-void setTag(QObject *object, int tag)
+void defineTag(QObject *object, int tag)
 {
-    object->setProperty(kTagProperty, tag);
+    object->setProperty(kPropriedadeTag, tag);
 }
 
-ButtonKind buttonKindOf(const QObject *button)
+TipoBotao tipoDeBotao(const QObject *button)
 {
-    const QString kind = button->property(kButtonKindProperty).toString();
+    const QString kind = button->property(kPropriedadeTipoBotao).toString();
     if (kind == QLatin1String("bitmap"))
-        return ButtonKind::Bitmap;
+        return TipoBotao::ComImagem;
     if (kind == QLatin1String("framed"))
-        return ButtonKind::Framed;
-    return ButtonKind::Plain;
+        return TipoBotao::Emoldurado;
+    return TipoBotao::Simples;
 }
 
-void setButtonKind(QObject *button, ButtonKind kind)
+void defineTipoDeBotao(QObject *button, TipoBotao kind)
 {
     switch (kind) {
-    case ButtonKind::Bitmap:
-        button->setProperty(kButtonKindProperty, QStringLiteral("bitmap"));
+    case TipoBotao::ComImagem:
+        button->setProperty(kPropriedadeTipoBotao, QStringLiteral("bitmap"));
         break;
-    case ButtonKind::Framed:
-        button->setProperty(kButtonKindProperty, QStringLiteral("framed"));
+    case TipoBotao::Emoldurado:
+        button->setProperty(kPropriedadeTipoBotao, QStringLiteral("framed"));
         break;
-    case ButtonKind::Plain:
-        button->setProperty(kButtonKindProperty, QVariant());
+    case TipoBotao::Simples:
+        button->setProperty(kPropriedadeTipoBotao, QVariant());
         break;
     }
 }
 
-void setDataAware(QObject *control, bool dataAware)
+void defineLigadoADados(QObject *control, bool dataAware)
 {
-    control->setProperty(kDataAwareProperty, dataAware);
+    control->setProperty(kPropriedadeLigadoADados, dataAware);
 }
 
 void DesabilitaCampos(QWidget *janela)

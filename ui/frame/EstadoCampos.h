@@ -12,24 +12,24 @@ class QWidget;
 namespace qorva {
 
 // int: the tag the rules test (99 leave alone, 66/55/2/3 special buttons and combos).
-inline constexpr char kTagProperty[] = "tag";
+inline constexpr char kPropriedadeTag[] = "tag";
 // bool: the control edits a data-set field (it keeps its text between states).
-inline constexpr char kDataAwareProperty[] = "dataAware";
+inline constexpr char kPropriedadeLigadoADados[] = "dataAware";
 // QString "bitmap" or "framed" on a push button; absent: a plain button.
-inline constexpr char kButtonKindProperty[] = "buttonKind";
+inline constexpr char kPropriedadeTipoBotao[] = "buttonKind";
 // bool: set on combo boxes in browse state; an editable combo's line edit follows it.
-inline constexpr char kReadOnlyProperty[] = "readOnly";
+inline constexpr char kPropriedadeSomenteLeitura[] = "readOnly";
 
 // Background of controls in browse state.
 inline const QColor kCorCampoInativo{0xE8, 0xE8, 0xE8};
 
-enum class ButtonKind { Plain, Bitmap, Framed };
+enum class TipoBotao { Simples, ComImagem, Emoldurado };
 
-int tagOf(const QObject *object);
-void setTag(QObject *object, int tag);
-ButtonKind buttonKindOf(const QObject *button);
-void setButtonKind(QObject *button, ButtonKind kind);
-void setDataAware(QObject *control, bool dataAware = true);
+int tagDe(const QObject *object);
+void defineTag(QObject *object, int tag);
+TipoBotao tipoDeBotao(const QObject *button);
+void defineTipoDeBotao(QObject *button, TipoBotao kind);
+void defineLigadoADados(QObject *control, bool dataAware = true);
 
 // Browse state: edits disabled and grey, action buttons by their rules. Inside
 // an MDI child it also enables the main window's menus and gives back the tool

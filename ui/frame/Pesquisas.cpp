@@ -254,7 +254,7 @@ TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(db::Conexao &db, QWidget *parent)
     auto *l = new QVBoxLayout(this);
     gridpesquisa = new QTableView(this);
     gridpesquisa->setObjectName(QStringLiteral("gridpesquisa"));
-    setTag(gridpesquisa, 99);
+    defineTag(gridpesquisa, 99);
     ligaGrade(gridpesquisa, cdsLocEmpresa_);
     gridpesquisa->setColumnWidth(0, 80);
     l->addWidget(gridpesquisa);
@@ -371,7 +371,7 @@ TFrmpesqFor::TFrmpesqFor(db::Conexao &db, QWidget *parent)
 
     gridpesquisa = new QTableView(this);
     gridpesquisa->setObjectName(QStringLiteral("gridpesquisa"));
-    setTag(gridpesquisa, 66);
+    defineTag(gridpesquisa, 66);
     ligaGrade(gridpesquisa, QueryFor_);
     gridpesquisa->setColumnWidth(0, 70);
     gridpesquisa->setColumnWidth(1, 380);
@@ -416,7 +416,7 @@ void TFrmpesqFor::showEvent(QShowEvent *e)
 void TFrmpesqFor::Procurar()
 {
     QueryFor_->fecha();
-    QueryFor_->abre(exportacao::ListaFornecedores(db_, ednome->text(), EDTCNPJ->text(), tagOf(this), CODIF_LISTA));
+    QueryFor_->abre(exportacao::ListaFornecedores(db_, ednome->text(), EDTCNPJ->text(), tagDe(this), CODIF_LISTA));
     gridpesquisa->setFocus();
 }
 

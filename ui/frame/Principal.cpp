@@ -28,122 +28,122 @@ namespace qorva {
 
 namespace {
 
-struct ButtonSpec {
-    const char *name;
-    QString caption;
-    QString hint;
-    OpenMode mode;
+struct BotaoDaBarra {
+    const char *nome;
+    QString legenda;
+    QString dica;
+    ModoAbertura modo;
 };
 
-struct GroupSpec {
-    QString caption;
-    std::vector<ButtonSpec> buttons;
+struct GrupoDaBarra {
+    QString legenda;
+    std::vector<BotaoDaBarra> botoes;
 };
 
 // The group bar, top to bottom.
-std::vector<GroupSpec> groupSpecs()
+std::vector<GrupoDaBarra> gruposDaBarra()
 {
     return {
         {QStringLiteral("S I A P C "),
-         {{"SpeedButton3", QStringLiteral("Gerar Arquivos"), QStringLiteral("Gerar Arquivos para o SIAPC"), OpenMode::MdiChild}}},
+         {{"SpeedButton3", QStringLiteral("Gerar Arquivos"), QStringLiteral("Gerar Arquivos para o SIAPC"), ModoAbertura::FilhaMdi}}},
         {QStringLiteral("L I C I T A C O N"),
          {{"SmGeraTXT", QStringLiteral("Gerar Arquivos"), QStringLiteral("Gerar Arquivos  \rpara o LICITACON"),
-           OpenMode::MdiChild}}},
+           ModoAbertura::FilhaMdi}}},
         {QStringLiteral("R E L A C I O N A M E N T O"),
-         {{"btnOrgao", QStringLiteral("Orgãos"), {}, OpenMode::ModalBackdrop},
-          {"BtnConfigRec", QStringLiteral("Unid. Orçam. p/ Receitas"), {}, OpenMode::ModalBackdrop},
-          {"BtnConfigEnt", QStringLiteral("Unid. Orçam. p/ Entidades"), {}, OpenMode::ModalBackdrop},
-          {"btn_unidmed", QStringLiteral(" Unid. Medida"), {}, OpenMode::ModalBackdrop}}},
+         {{"btnOrgao", QStringLiteral("Orgãos"), {}, ModoAbertura::ModalSobreFundo},
+          {"BtnConfigRec", QStringLiteral("Unid. Orçam. p/ Receitas"), {}, ModoAbertura::ModalSobreFundo},
+          {"BtnConfigEnt", QStringLiteral("Unid. Orçam. p/ Entidades"), {}, ModoAbertura::ModalSobreFundo},
+          {"btn_unidmed", QStringLiteral(" Unid. Medida"), {}, ModoAbertura::ModalSobreFundo}}},
         {QStringLiteral("C O N F I G U R A Ç Ã O"),
-         {{"SequenciaContabilSpeedButton", QStringLiteral("Sequência Contábil"), {}, OpenMode::Modal},
-          {"ParametrosSpeedButton", QStringLiteral("Parâmetros"), {}, OpenMode::Modal}}},
+         {{"SequenciaContabilSpeedButton", QStringLiteral("Sequência Contábil"), {}, ModoAbertura::Modal},
+          {"ParametrosSpeedButton", QStringLiteral("Parâmetros"), {}, ModoAbertura::Modal}}},
         {QStringLiteral("C A D A S T R O"),
-         {{"SpeedButton1", QStringLiteral("Arq. Suplementares"), {}, OpenMode::Modal}}},
+         {{"SpeedButton1", QStringLiteral("Arq. Suplementares"), {}, ModoAbertura::Modal}}},
         {QStringLiteral("R E L A T Ó R I O S"),
-         {{"btnRelSaude", QStringLiteral("Saúde"), {}, OpenMode::MdiChild},
-          {"btnRelEnsino", QStringLiteral("Ensino"), {}, OpenMode::MdiChild},
-          {"btnRelLC101", QStringLiteral("LC 101"), {}, OpenMode::MdiChild},
-          {"btnRelOutros", QStringLiteral("Outros"), {}, OpenMode::MdiChild}}},
+         {{"btnRelSaude", QStringLiteral("Saúde"), {}, ModoAbertura::FilhaMdi},
+          {"btnRelEnsino", QStringLiteral("Ensino"), {}, ModoAbertura::FilhaMdi},
+          {"btnRelLC101", QStringLiteral("LC 101"), {}, ModoAbertura::FilhaMdi},
+          {"btnRelOutros", QStringLiteral("Outros"), {}, ModoAbertura::FilhaMdi}}},
     };
 }
 
 // Controls the focus highlighter and the flat look leave alone.
-void skipStyling(QWidget *w) { w->setProperty("tag", 99); }
+void semEstilo(QWidget *w) { w->setProperty("tag", 99); }
 
 } // namespace
 
-TFrmPrincipalRS::TFrmPrincipalRS(Tdm &dm, QStringList arguments, WindowFactories factories, QWidget *parent)
-    : QMainWindow(parent), dm_(dm), arguments_(std::move(arguments)), factories_(std::move(factories))
+TFrmPrincipalRS::TFrmPrincipalRS(Tdm &dm, QStringList argumentos, FabricasJanelas fabricas, QWidget *pai)
+    : QMainWindow(pai), dm_(dm), argumentos_(std::move(argumentos)), fabricas_(std::move(fabricas))
 {
     setObjectName(QStringLiteral("FrmPrincipalRS"));
     // Both act on every window of the program, open now or later; controls
     // with tag 99 keep the platform's look.
-    xpStyle_ = new TEvXPStyle(this);
-    xpStyle_->setSkipTag(99);
-    focusColor_ = new TEvFocusColor(this);
-    focusColor_->setColor(QColor(192, 220, 192));
-    focusColor_->setChangeFont(false);
-    focusColor_->setSkipTag(99);
+    estiloXP_ = new TEvXPStyle(this);
+    estiloXP_->setSkipTag(99);
+    realceDeFoco_ = new TEvFocusColor(this);
+    realceDeFoco_->setColor(QColor(192, 220, 192));
+    realceDeFoco_->setChangeFont(false);
+    realceDeFoco_->setSkipTag(99);
     setWindowTitle(QStringLiteral("QORVA"));
     setWindowState(Qt::WindowMaximized);
     // The status panels and the group bar need this much room.
     setMinimumSize(1000, 600);
 
     auto *central = new QWidget(this);
-    auto *outer = new QVBoxLayout(central);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
+    auto *externo = new QVBoxLayout(central);
+    externo->setContentsMargins(0, 0, 0, 0);
+    externo->setSpacing(0);
 
     // Header strip with "Sair" at its right edge.
-    auto *header = new QFrame(central);
-    header->setObjectName(QStringLiteral("pnlTopo"));
-    header->setFrameShape(QFrame::StyledPanel);
-    header->setAutoFillBackground(true);
-    QPalette pal = header->palette();
-    pal.setColor(QPalette::Window, QColor(0x1f, 0x4e, 0x79));
-    pal.setColor(QPalette::WindowText, Qt::white);
-    header->setPalette(pal);
-    skipStyling(header);
-    auto *hl = new QHBoxLayout(header);
-    auto *title = new QLabel(QStringLiteral("QORVA"), header);
-    QFont tf = title->font();
-    tf.setPointSize(tf.pointSize() + 8);
-    tf.setBold(true);
-    title->setFont(tf);
-    hl->addWidget(title);
-    hl->addStretch();
-    auto *sairBtn = new QToolButton(header);
-    sairBtn->setObjectName(QStringLiteral("spSair"));
-    sairBtn->setText(QStringLiteral("Sair"));
-    sairBtn->setAutoRaise(true);
-    skipStyling(sairBtn);
-    connect(sairBtn, &QToolButton::clicked, this, &TFrmPrincipalRS::sair);
-    hl->addWidget(sairBtn);
-    outer->addWidget(header);
+    auto *topo = new QFrame(central);
+    topo->setObjectName(QStringLiteral("pnlTopo"));
+    topo->setFrameShape(QFrame::StyledPanel);
+    topo->setAutoFillBackground(true);
+    QPalette paleta = topo->palette();
+    paleta.setColor(QPalette::Window, QColor(0x1f, 0x4e, 0x79));
+    paleta.setColor(QPalette::WindowText, Qt::white);
+    topo->setPalette(paleta);
+    semEstilo(topo);
+    auto *ht = new QHBoxLayout(topo);
+    auto *titulo = new QLabel(QStringLiteral("QORVA"), topo);
+    QFont fonte = titulo->font();
+    fonte.setPointSize(fonte.pointSize() + 8);
+    fonte.setBold(true);
+    titulo->setFont(fonte);
+    ht->addWidget(titulo);
+    ht->addStretch();
+    auto *botaoSair = new QToolButton(topo);
+    botaoSair->setObjectName(QStringLiteral("spSair"));
+    botaoSair->setText(QStringLiteral("Sair"));
+    botaoSair->setAutoRaise(true);
+    semEstilo(botaoSair);
+    connect(botaoSair, &QToolButton::clicked, this, &TFrmPrincipalRS::sair);
+    ht->addWidget(botaoSair);
+    externo->addWidget(topo);
 
-    auto *body = new QHBoxLayout();
-    body->setSpacing(0);
-    groupBar_ = new QToolBox(central);
-    groupBar_->setObjectName(QStringLiteral("RzGroupBar1"));
-    groupBar_->setFixedWidth(240);
-    body->addWidget(groupBar_);
+    auto *corpo = new QHBoxLayout();
+    corpo->setSpacing(0);
+    barraDeGrupos_ = new QToolBox(central);
+    barraDeGrupos_->setObjectName(QStringLiteral("RzGroupBar1"));
+    barraDeGrupos_->setFixedWidth(240);
+    corpo->addWidget(barraDeGrupos_);
     mdi_ = new QMdiArea(central);
     mdi_->setObjectName(QStringLiteral("mdiArea"));
-    body->addWidget(mdi_, 1);
-    outer->addLayout(body, 1);
+    corpo->addWidget(mdi_, 1);
+    externo->addLayout(corpo, 1);
     setCentralWidget(central);
-    buildGroupBar();
+    montaBarraDeGrupos();
 
-    static const int widths[] = {70, 300, 130, 130, 200};
-    for (int w : widths) {
-        auto *panel = new QLabel(this);
-        panel->setAlignment(Qt::AlignCenter);
-        panel->setFixedWidth(w);
-        panel->setFrameShape(QFrame::StyledPanel);
-        statusBar()->addWidget(panel);
-        panels_.push_back(panel);
+    static const int larguras[] = {70, 300, 130, 130, 200};
+    for (int w : larguras) {
+        auto *painel = new QLabel(this);
+        painel->setAlignment(Qt::AlignCenter);
+        painel->setFixedWidth(w);
+        painel->setFrameShape(QFrame::StyledPanel);
+        statusBar()->addWidget(painel);
+        paineis_.push_back(painel);
     }
-    panels_[4]->setText(relatorio::kFabricante);
+    paineis_[4]->setText(relatorio::kFabricante);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
 
     FormCreate();
@@ -152,50 +152,50 @@ TFrmPrincipalRS::TFrmPrincipalRS(Tdm &dm, QStringList arguments, WindowFactories
 TFrmPrincipalRS::~TFrmPrincipalRS()
 {
     // The platform's look comes back while every window is still whole.
-    delete focusColor_.data();
-    delete xpStyle_.data();
+    delete realceDeFoco_.data();
+    delete estiloXP_.data();
 }
 
-TEvFocusColor *TFrmPrincipalRS::focusColor() const { return focusColor_.data(); }
+TEvFocusColor *TFrmPrincipalRS::realceDeFoco() const { return realceDeFoco_.data(); }
 
-TEvXPStyle *TFrmPrincipalRS::xpStyle() const { return xpStyle_.data(); }
+TEvXPStyle *TFrmPrincipalRS::estiloXP() const { return estiloXP_.data(); }
 
-void TFrmPrincipalRS::buildGroupBar()
+void TFrmPrincipalRS::montaBarraDeGrupos()
 {
-    for (const GroupSpec &g : groupSpecs()) {
-        auto *page = new QWidget(groupBar_);
-        auto *vl = new QVBoxLayout(page);
-        vl->setContentsMargins(4, 4, 4, 4);
-        for (const ButtonSpec &b : g.buttons) {
-            auto *btn = new QToolButton(page);
-            const QString name = QString::fromLatin1(b.name);
-            btn->setObjectName(name);
-            btn->setText(b.caption);
-            btn->setToolTip(b.hint);
-            btn->setAutoRaise(true);
-            btn->setToolButtonStyle(Qt::ToolButtonTextOnly);
-            btn->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-            skipStyling(btn);
+    for (const GrupoDaBarra &g : gruposDaBarra()) {
+        auto *pagina = new QWidget(barraDeGrupos_);
+        auto *vt = new QVBoxLayout(pagina);
+        vt->setContentsMargins(4, 4, 4, 4);
+        for (const BotaoDaBarra &b : g.botoes) {
+            auto *botao = new QToolButton(pagina);
+            const QString nome = QString::fromLatin1(b.nome);
+            botao->setObjectName(nome);
+            botao->setText(b.legenda);
+            botao->setToolTip(b.dica);
+            botao->setAutoRaise(true);
+            botao->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            botao->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            semEstilo(botao);
             // A window that is not part of this build yet keeps its button disabled.
-            btn->setEnabled(factories_.count(name) > 0);
-            connect(btn, &QToolButton::clicked, this, [this, name] { openWindow(name); });
-            vl->addWidget(btn);
-            buttons_[name] = btn;
-            modes_[name] = b.mode;
+            botao->setEnabled(fabricas_.count(nome) > 0);
+            connect(botao, &QToolButton::clicked, this, [this, nome] { abreJanela(nome); });
+            vt->addWidget(botao);
+            botoes_[nome] = botao;
+            modos_[nome] = b.modo;
         }
-        vl->addStretch();
-        groupBar_->addItem(page, g.caption);
+        vt->addStretch();
+        barraDeGrupos_->addItem(pagina, g.legenda);
     }
-    groupBar_->setCurrentIndex(0);
+    barraDeGrupos_->setCurrentIndex(0);
 }
 
-QToolButton *TFrmPrincipalRS::button(const QString &objectName) const
+QToolButton *TFrmPrincipalRS::botao(const QString &nomeObjeto) const
 {
-    const auto it = buttons_.find(objectName);
-    return it == buttons_.end() ? nullptr : it->second;
+    const auto achada = botoes_.find(nomeObjeto);
+    return achada == botoes_.end() ? nullptr : achada->second;
 }
 
-OpenMode TFrmPrincipalRS::modeOf(const QString &objectName) const { return modes_.at(objectName); }
+ModoAbertura TFrmPrincipalRS::modoDe(const QString &nomeObjeto) const { return modos_.at(nomeObjeto); }
 
 QString TFrmPrincipalRS::VersaoExe()
 {
@@ -208,8 +208,8 @@ QString TFrmPrincipalRS::VersaoExe()
 
 void TFrmPrincipalRS::FormCreate()
 {
-    panels_[2]->clear();
-    panels_[3]->setText(QStringLiteral("Versão : ") + VersaoExe());
+    paineis_[2]->clear();
+    paineis_[3]->setText(QStringLiteral("Versão : ") + VersaoExe());
     try {
         SemeiaParametros(dm_.Conexao());
     } catch (...) {
@@ -229,22 +229,22 @@ void TFrmPrincipalRS::FormShow()
                        QStringLiteral("   Versão : ") + VersaoExe());
 
     if (const auto cliente = exportacao::LeCliente(dm_.Conexao())) {
-        panels_[0]->setText(TextoDoExercicio(cliente->exercicio));
-        panels_[1]->setText(cliente->CLNT1.trimmed());
-        // A long client name widens its panel into the bar's free room, and
-        // shows whole as the panel's tip.
-        panels_[1]->setToolTip(panels_[1]->text());
-        panels_[1]->setFixedWidth(std::max(300, panels_[1]->fontMetrics().horizontalAdvance(panels_[1]->text()) + 16));
+        paineis_[0]->setText(TextoDoExercicio(cliente->exercicio));
+        paineis_[1]->setText(cliente->CLNT1.trimmed());
+        // A long client nome widens its painel into the bar's free room, and
+        // shows whole as the painel's tip.
+        paineis_[1]->setToolTip(paineis_[1]->text());
+        paineis_[1]->setFixedWidth(std::max(300, paineis_[1]->fontMetrics().horizontalAdvance(paineis_[1]->text()) + 16));
     }
-    if (QToolButton *p = button(QStringLiteral("ParametrosSpeedButton")))
-        p->setVisible(ParametrosVisivel(arguments_, dm_.usuario));
+    if (QToolButton *p = botao(QStringLiteral("ParametrosSpeedButton")))
+        p->setVisible(ParametrosVisivel(argumentos_, dm_.usuario));
 }
 
 void TFrmPrincipalRS::showEvent(QShowEvent *e)
 {
     QMainWindow::showEvent(e);
-    if (!shown_) {
-        shown_ = true;
+    if (!mostrada_) {
+        mostrada_ = true;
         FormShow();
     }
 }
@@ -252,7 +252,7 @@ void TFrmPrincipalRS::showEvent(QShowEvent *e)
 void TFrmPrincipalRS::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Escape) {
-        // An Esc the open child window left unhandled climbs up to here: it is
+        // An Esc the open child window left unhandled climbs up to here: achada is
         // that window's key, not a request to end the program.
         if (QWidget *f = QApplication::focusWidget(); f && mdi_->isAncestorOf(f)) {
             e->accept();
@@ -264,34 +264,34 @@ void TFrmPrincipalRS::keyPressEvent(QKeyEvent *e)
     QMainWindow::keyPressEvent(e);
 }
 
-void TFrmPrincipalRS::openWindow(const QString &objectName)
+void TFrmPrincipalRS::abreJanela(const QString &nomeObjeto)
 {
-    const auto it = factories_.find(objectName);
-    if (it == factories_.end())
+    const auto achada = fabricas_.find(nomeObjeto);
+    if (achada == fabricas_.end())
         return;
-    switch (modeOf(objectName)) {
-    case OpenMode::MdiChild: {
-        if (QMdiSubWindow *active = mdi_->activeSubWindow(); active && active->isVisible())
-            active->close();
+    switch (modoDe(nomeObjeto)) {
+    case ModoAbertura::FilhaMdi: {
+        if (QMdiSubWindow *ativa = mdi_->activeSubWindow(); ativa && ativa->isVisible())
+            ativa->close();
         setUpdatesEnabled(false);
-        QWidget *w = it->second(nullptr);
+        QWidget *w = achada->second(nullptr);
         QMdiSubWindow *sub = mdi_->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->showMaximized();
         setUpdatesEnabled(true);
         break;
     }
-    case OpenMode::Modal: {
-        QWidget *w = it->second(this);
-        if (auto *dlg = qobject_cast<QDialog *>(w))
-            dlg->exec();
+    case ModoAbertura::Modal: {
+        QWidget *w = achada->second(this);
+        if (auto *dialogo = qobject_cast<QDialog *>(w))
+            dialogo->exec();
         delete w;
         break;
     }
-    case OpenMode::ModalBackdrop: {
-        QWidget *w = it->second(this);
-        if (auto *dlg = qobject_cast<QDialog *>(w))
-            MostraModalFundo(dlg);
+    case ModoAbertura::ModalSobreFundo: {
+        QWidget *w = achada->second(this);
+        if (auto *dialogo = qobject_cast<QDialog *>(w))
+            MostraModalFundo(dialogo);
         delete w;
         break;
     }
@@ -300,8 +300,8 @@ void TFrmPrincipalRS::openWindow(const QString &objectName)
 
 void TFrmPrincipalRS::sair()
 {
-    if (QMdiSubWindow *active = mdi_->activeSubWindow(); active && active->isVisible()) {
-        active->close();
+    if (QMdiSubWindow *ativa = mdi_->activeSubWindow(); ativa && ativa->isVisible()) {
+        ativa->close();
         return;
     }
     close();

@@ -110,7 +110,7 @@ void TfrmGeraArquivoTXTLicitaCon::FormShow()
     ui_->cbGeraLicitaconPor->setCurrentIndex(cfg.GERALICITACONPOR.trimmed() == kPorGrupo ? 1 : 0);
     cbGeraLicitaconPorChange();
 
-    setPercentualSplitter(100);
+    definePercentualDivisor(100);
     parametros_ = licitacon::ParametrosLicitaCon::carrega(dm_.Conexao());
     ui_->editfim->setData(_dmLicitacon->hoje());
     ui_->btnLiberar->setEnabled(static_cast<bool>(abreSelecaoLicit));
@@ -135,7 +135,7 @@ void TfrmGeraArquivoTXTLicitaCon::fechamentoDuranteExecucao()
 
 void TfrmGeraArquivoTXTLicitaCon::pedeParada() { _dmLicitacon->Parar(); }
 
-void TfrmGeraArquivoTXTLicitaCon::setPercentualSplitter(int percentual)
+void TfrmGeraArquivoTXTLicitaCon::definePercentualDivisor(int percentual)
 {
     percentual_ = qBound(0, percentual, 100);
     const int total = 1000;
@@ -320,7 +320,7 @@ void TfrmGeraArquivoTXTLicitaCon::achado(const exportacao::Achado &a)
     }
     modeloErros_->appendRow(itens);
     // The first finding opens the error pane below the status list.
-    setPercentualSplitter(
+    definePercentualDivisor(
         licitacon::PercentualPainelErro(ConfiguracaoLicitaCon::le(arquivoConfiguracao_).PNLERRO));
 }
 

@@ -39,8 +39,8 @@ public:
     // The parameter row as read when the window was shown.
     const licitacon::ParametrosLicitaCon &parametros() const { return parametros_; }
     // The status pane's share of the splitter, in percent.
-    int percentualSplitter() const { return percentual_; }
-    void setPercentualSplitter(int percentual);
+    int percentualDivisor() const { return percentual_; }
+    void definePercentualDivisor(int percentual);
 
     void FormShow() override;
     void btnGeraArqClick();

@@ -71,7 +71,7 @@ QLineEdit *campo(QWidget *pai, const QString &nome, bool somenteLeitura)
     e->setObjectName(nome);
     e->setReadOnly(somenteLeitura);
     // Bound to the row: the edit state keeps its text.
-    setDataAware(e);
+    defineLigadoADados(e);
     return e;
 }
 
@@ -82,14 +82,14 @@ void mostraTexto(QLineEdit *e, const QString &texto)
     e->setCursorPosition(0);
 }
 
-QPushButton *botao(QWidget *pai, const QString &nome, const QString &texto, ButtonKind tipo, int tag = 0)
+QPushButton *botao(QWidget *pai, const QString &nome, const QString &texto, TipoBotao tipo, int tag = 0)
 {
     auto *b = new QPushButton(texto, pai);
     b->setObjectName(nome);
     b->setAutoDefault(false);
-    setButtonKind(b, tipo);
+    defineTipoDeBotao(b, tipo);
     if (tag)
-        setTag(b, tag);
+        defineTag(b, tag);
     return b;
 }
 
@@ -195,7 +195,7 @@ int TFrmCadastro::montaEntidade(QGridLayout *painel, int linha)
     edEmpresa = campo(aba, QStringLiteral("edEmpresa"), false);
     edEmpresa->setValidator(new QIntValidator(0, 2147483647, edEmpresa));
     edEmpresa->setMaximumWidth(90);
-    btnEntidade = botao(aba, QStringLiteral("btnEntidade"), QStringLiteral("..."), ButtonKind::Framed, 66);
+    btnEntidade = botao(aba, QStringLiteral("btnEntidade"), QStringLiteral("..."), TipoBotao::Emoldurado, 66);
     btnEntidade->setMaximumWidth(32);
     edtNOME_EMPRESA = campo(aba, QStringLiteral("edtNOME_EMPRESA"), true);
     entidade->addWidget(edEmpresa);
@@ -217,7 +217,7 @@ int TFrmCadastro::montaPessoas(QGridLayout *painel, int linha)
         ++linha;
         auto *nome = new QHBoxLayout;
         edtNome[i] = campo(aba, QStringLiteral("edtNome%1").arg(i + 1), true);
-        btnPesq[i] = botao(aba, QStringLiteral("btnPesq%1").arg(i + 1), QStringLiteral("..."), ButtonKind::Framed, 66);
+        btnPesq[i] = botao(aba, QStringLiteral("btnPesq%1").arg(i + 1), QStringLiteral("..."), TipoBotao::Emoldurado, 66);
         btnPesq[i]->setMaximumWidth(32);
         nome->addWidget(edtNome[i], 1);
         nome->addWidget(btnPesq[i]);
@@ -247,7 +247,7 @@ void TFrmCadastro::montaObservacoes(QGridLayout *painel, int linha)
     painel->addWidget(new QLabel(QStringLiteral("Observação:"), aba), linha++, 0, 1, 3);
     edtObs = new QPlainTextEdit(aba);
     edtObs->setObjectName(QStringLiteral("edtObs"));
-    setDataAware(edtObs);
+    defineLigadoADados(edtObs);
     edtObs->setMaximumHeight(90);
     painel->addWidget(edtObs, linha++, 0, 1, 3);
     // The column holds 1024 characters; what is typed beyond is not taken.
@@ -264,12 +264,12 @@ void TFrmCadastro::montaObservacoes(QGridLayout *painel, int linha)
 void TFrmCadastro::montaBotoes(QVBoxLayout *raiz)
 {
     auto *botoes = new QHBoxLayout;
-    BtnIncluir = botao(this, QStringLiteral("BtnIncluir"), QStringLiteral("&Inserir"), ButtonKind::Bitmap);
-    BtnAlterar = botao(this, QStringLiteral("BtnAlterar"), QStringLiteral("&Alterar"), ButtonKind::Bitmap);
-    BtnExcluir = botao(this, QStringLiteral("BtnExcluir"), QStringLiteral("&Excluir"), ButtonKind::Bitmap);
-    BtnOk = botao(this, QStringLiteral("BtnOk"), QStringLiteral("&Confirmar"), ButtonKind::Bitmap);
-    BtnCancel = botao(this, QStringLiteral("BtnCancel"), QStringLiteral("Cancela&r"), ButtonKind::Bitmap);
-    BtnSair = botao(this, QStringLiteral("BtnSair"), QStringLiteral("Sair (Esc)"), ButtonKind::Bitmap);
+    BtnIncluir = botao(this, QStringLiteral("BtnIncluir"), QStringLiteral("&Inserir"), TipoBotao::ComImagem);
+    BtnAlterar = botao(this, QStringLiteral("BtnAlterar"), QStringLiteral("&Alterar"), TipoBotao::ComImagem);
+    BtnExcluir = botao(this, QStringLiteral("BtnExcluir"), QStringLiteral("&Excluir"), TipoBotao::ComImagem);
+    BtnOk = botao(this, QStringLiteral("BtnOk"), QStringLiteral("&Confirmar"), TipoBotao::ComImagem);
+    BtnCancel = botao(this, QStringLiteral("BtnCancel"), QStringLiteral("Cancela&r"), TipoBotao::ComImagem);
+    BtnSair = botao(this, QStringLiteral("BtnSair"), QStringLiteral("Sair (Esc)"), TipoBotao::ComImagem);
     for (QPushButton *b : {BtnIncluir, BtnAlterar, BtnExcluir, BtnOk, BtnCancel})
         botoes->addWidget(b);
     botoes->addStretch(1);

@@ -7,7 +7,7 @@
 #include "ListaErros.h"
 #include "PastaPequena.h"
 #include "StatusArquivo.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 #include "Win1252.h"
 #include "funcoes.h"
 
@@ -609,11 +609,11 @@ TEST_F(Driver, OnAFullDiskTheFileThatDoesNotFitGoesAndTheEarlierOneStays)
     Execucao run(opcoes, &obs);
     obs.run = &run;
     const Desfecho d = run.executa([&](Execucao &r) {
-        arquivo(r, pasta.path(), QStringLiteral("A.txt"), 100);
-        arquivo(r, pasta.path(), QStringLiteral("B.txt"), 100000);
+        arquivo(r, pasta.caminho(), QStringLiteral("A.txt"), 100);
+        arquivo(r, pasta.caminho(), QStringLiteral("B.txt"), 100000);
     });
     EXPECT_EQ(d, Desfecho::FalhaGravacao);
-    const QString b = pasta.filePath(QStringLiteral("B.txt"));
+    const QString b = pasta.caminhoDe(QStringLiteral("B.txt"));
     EXPECT_EQ(obs.mensagem, QStringLiteral("Não foi possível gravar o arquivo B.txt, que foi apagado; os arquivos "
                                            "gravados antes dele foram mantidos.\n\nNão foi possível gravar o "
                                            "arquivo: ") +
@@ -621,8 +621,8 @@ TEST_F(Driver, OnAFullDiskTheFileThatDoesNotFitGoesAndTheEarlierOneStays)
     ASSERT_EQ(run.status().size(), 2u);
     EXPECT_EQ(run.status()[0].estado, EstadoArquivo::Gerado);
     EXPECT_EQ(run.status()[1].estado, EstadoArquivo::FalhaGravacao);
-    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("A.txt")});
-    EXPECT_EQ(ContaLinhas(pasta.filePath(QStringLiteral("A.txt"))), 102);
+    EXPECT_EQ(QDir(pasta.caminho()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("A.txt")});
+    EXPECT_EQ(ContaLinhas(pasta.caminhoDe(QStringLiteral("A.txt"))), 102);
 }
 
 TEST_F(Driver, ErrorListFilesGoToTheUsersFolderAndFailingToWriteThemIsNotFatal)
@@ -688,7 +688,7 @@ protected:
             v.push_back(static_cast<int>(r.inteiro(0)));
         return v;
     }
-    test::TestDatabase t;
+    test::BaseDeTeste t;
 };
 
 } // namespace

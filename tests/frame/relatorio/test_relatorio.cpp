@@ -508,8 +508,8 @@ TEST(SaidasRelatorioDiscoCheio, TheEarlierReportsStayWhole)
     test::PastaPequena pasta(512);
     if (!pasta.montada())
         GTEST_SKIP() << "a small file system cannot be mounted here";
-    const QString pdf = pasta.filePath(QStringLiteral("rel.pdf"));
-    const QString xlsx = pasta.filePath(QStringLiteral("rel.xlsx"));
+    const QString pdf = pasta.caminhoDe(QStringLiteral("rel.pdf"));
+    const QString xlsx = pasta.caminhoDe(QStringLiteral("rel.xlsx"));
     GravaPdf(Monta(relatorioSintetico(false)), pdf);
     GravaPlanilha(Monta(relatorioSintetico(false)), xlsx, {});
     const QByteArray pdfAnterior = test::leArquivo(pdf), xlsxAnterior = test::leArquivo(xlsx);
@@ -529,7 +529,7 @@ TEST(SaidasRelatorioDiscoCheio, TheEarlierReportsStayWhole)
     }
     EXPECT_EQ(test::leArquivo(pdf), pdfAnterior);
     EXPECT_EQ(test::leArquivo(xlsx), xlsxAnterior);
-    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden),
+    EXPECT_EQ(QDir(pasta.caminho()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{"ocupado", "rel.pdf", "rel.xlsx"}));
 }
 

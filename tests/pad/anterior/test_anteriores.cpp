@@ -13,7 +13,7 @@
 #include "LayoutsPAD.h"
 #include "Motivos.h"
 #include "OutroEscritor.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 #include "Win1252.h"
 
 #include <QDir>
@@ -143,7 +143,7 @@ protected:
     void comoDono(const QString &s)
     {
         db::Conexao dono;
-        dono.abre(suite.databasePath(ano), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        dono.abre(suite.caminhoDaBase(ano), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         dono.executa(s);
     }
     QString anoAnt() const { return QString::number(ano - 1); }
@@ -192,7 +192,7 @@ protected:
         return p;
     }
 
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     QTemporaryDir saida, erros, anterior;
     std::unique_ptr<Tdm> dm;
     std::unique_ptr<ExportacaoPAD> exp;
@@ -562,7 +562,7 @@ TEST_F(AnterioresTest, ImportsGiveUpWhileAnotherUserWritesTheirTables)
     const QStringList antes = tabelas();
     for (const QString &tabela : kTabelas) {
         SCOPED_TRACE(tabela.toStdString());
-        test::OutroEscritor outro(suite.databasePath(ano), {tabela});
+        test::OutroEscritor outro(suite.caminhoDaBase(ano), {tabela});
         const ResultadoImportacaoAnt r = CarregaArquivosANT(db(), pedido(kItensImportacaoAnt));
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.mensagem, db::kReservaOcupada);

@@ -7,7 +7,7 @@
 #include "Fixture.h"
 #include "Linhas.h"
 #include "DestinoMensagens.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 #include "Win1252.h"
 
 #include <QDir>
@@ -114,7 +114,7 @@ protected:
     }
     db::Conexao &db() { return tdb.db(); }
 
-    TestDatabase tdb;
+    BaseDeTeste tdb;
     QTemporaryDir pasta;
     PedidoAuxiliares pedido;
     DestinoMensagensGravadas mensagens;
@@ -337,7 +337,7 @@ public:
 
 TEST(AbreAuxiliares, EveryTableOfTheScopeIsHandedOverInItsOrder)
 {
-    TestDatabase tdb;
+    BaseDeTeste tdb;
     for (const char *cod : {"0002", "0001"})
         insere(tdb.db(), "QORVA_PROGRAMA",
                {{"PROGANO", n(2023)},
@@ -384,10 +384,10 @@ TEST(AbreAuxiliares, EveryTableOfTheScopeIsHandedOverInItsOrder)
     tdb.db().fecha();
     {
         db::Conexao dono;
-        dono.abre(tdb.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        dono.abre(tdb.caminho(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         dono.executa(QStringLiteral("REVOKE ALL ON QORVA_RUBRICA FROM USER AYJPKCV5"));
     }
-    tdb.db().abre(tdb.path());
+    tdb.db().abre(tdb.caminho());
     Destino parcial;
     p.empresa = QStringLiteral("5");
     EXPECT_FALSE(AbreArquivosAuxiliares(tdb.db(), p, parcial));

@@ -4,7 +4,7 @@
 
 #include "Banco.h"
 #include "Ferramenta.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 #include "Win1252.h"
 
 #include <QDir>
@@ -26,19 +26,19 @@ Saida roda(const QStringList &args) { return test::rodaFerramenta(QStringLiteral
 
 TEST(BvmovantCli, ExportsThisYearsFileAndBuildsFromTrialBalances)
 {
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     QTemporaryDir raiz, balancetes;
-    suite.exec(2024, QStringLiteral("UPDATE TABEMPRESA SET CGC = '87612826000190', TIPO_TCE4 = '0201' WHERE EMPRESA = 1"));
-    suite.exec(2024, QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC, PATH_ARQUIVO_EXEC_UG, FORMA_IMPORTA_ARQAUX) "
+    suite.executa(2024, QStringLiteral("UPDATE TABEMPRESA SET CGC = '87612826000190', TIPO_TCE4 = '0201' WHERE EMPRESA = 1"));
+    suite.executa(2024, QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC, PATH_ARQUIVO_EXEC_UG, FORMA_IMPORTA_ARQAUX) "
                                     "VALUES ('F', ?, 'A')"),
                {raiz.path() + QLatin1Char('/')});
-    suite.exec(2024, QStringLiteral("INSERT INTO CONPLA_TCE (BALCO, TIPO, N1, N2, N3, N4, N5, N6, N7, N8, N9, N10) "
+    suite.executa(2024, QStringLiteral("INSERT INTO CONPLA_TCE (BALCO, TIPO, N1, N2, N3, N4, N5, N6, N7, N8, N9, N10) "
                                     "VALUES ('1111101020000', 'A', '1000000000000', '1100000000000', "
                                     "'1110000000000', '1111000000000', '1111100000000', '1111101000000', "
                                     "'1111101020000', '1111101020000', '1111101020000', '1111101020000')"));
-    suite.exec(2024, QStringLiteral("INSERT INTO CONDIA_TCE (CODIGO, UG, BALCO, DATAE, DEBIT, CREDI, IE) "
+    suite.executa(2024, QStringLiteral("INSERT INTO CONDIA_TCE (CODIGO, UG, BALCO, DATAE, DEBIT, CREDI, IE) "
                                     "VALUES (1, 1, '1111101020000', '2024-03-05', 12.34, 0, 2)"));
-    const QString home = suite.folder();
+    const QString home = suite.pasta();
 
     Saida s = roda({"--home", home, "--entity", "1", "--bvmovant-export", "--month", "3"});
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();

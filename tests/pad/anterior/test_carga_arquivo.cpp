@@ -8,7 +8,7 @@
 #include "Linhas.h"
 #include "OutroEscritor.h"
 #include "PastaPequena.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 #include "Win1252.h"
 
 #include <QDir>
@@ -128,7 +128,7 @@ protected:
     void grava(const QString &nome, const QByteArray &bytes) { test::escreveArquivo(pasta.filePath(nome), bytes); }
     db::Conexao &db() { return tdb.db(); }
 
-    TestDatabase tdb;
+    BaseDeTeste tdb;
     QTemporaryDir pasta;
     ContextoCarga ctx;
 };
@@ -378,14 +378,14 @@ TEST_F(Carga, EachRefusalHasItsMessageAndLeavesTheTableAsItWas)
             db().fecha();
             {
                 db::Conexao dono;
-                dono.abre(tdb.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+                dono.abre(tdb.caminho(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
                 dono.executa(QStringLiteral("CREATE EXCEPTION E_RECUSA 'conta recusada'"));
                 dono.executa(QStringLiteral("GRANT USAGE ON EXCEPTION E_RECUSA TO USER AYJPKCV5"));
                 dono.executa(QStringLiteral("CREATE TRIGGER T_RECUSA FOR QORVA_BVMOVANT BEFORE INSERT AS BEGIN "
                                             "IF (NEW.CODRECEITA = '00000000000000000002') THEN "
                                             "EXCEPTION E_RECUSA; END"));
             }
-            db().abre(tdb.path());
+            db().abre(tdb.caminho());
         }
         const ResultadoAnt r = CARGA_ARQUIVO(db(), ctx, nome);
         EXPECT_FALSE(r.ok) << c.nome;
@@ -465,12 +465,12 @@ TEST_F(Carga, ABlankBesideTheDigitsOfAYearOrACodeRefusesTheWholeFile)
 // full, and that the file is sound, not an error "in the load of the file".
 TEST_F(Carga, AFullDiskSaysSoAndDoesNotBlameTheFile)
 {
-    const qint64 tamanho = QFileInfo(tdb.path()).size();
+    const qint64 tamanho = QFileInfo(tdb.caminho()).size();
     PastaPequena disco(static_cast<int>(tamanho / 1024) + 2048);
     if (!disco.montada())
         GTEST_SKIP() << "sem permissão para montar um sistema de arquivos";
-    const QString base = disco.filePath(QStringLiteral("KVOL2024.FDB"));
-    ASSERT_TRUE(QFile::copy(tdb.path(), base));
+    const QString base = disco.caminhoDe(QStringLiteral("KVOL2024.FDB"));
+    ASSERT_TRUE(QFile::copy(tdb.caminho(), base));
     db::Conexao cheia;
     cheia.abre(base);
     disco.enche(QStringLiteral("ocupa"));
@@ -612,7 +612,7 @@ TEST_F(Carga, EachKindWaitsForAnotherUsersLoadOfItsTable)
         const QString tipo = QString::fromLatin1(tipoLatin1);
         const QString tabela = TabelaCarga(tipo);
         grava(QString::fromLatin1(lido), arquivo({}));
-        test::OutroEscritor outro(tdb.path(), {tabela});
+        test::OutroEscritor outro(tdb.caminho(), {tabela});
         const ResultadoAnt r = CARGA_ARQUIVO(db(), ctx, tipo);
         EXPECT_FALSE(r.ok) << tipo.toStdString();
         EXPECT_EQ(r.mensagem, QStringLiteral("Ocorreu erro na carga do arquivo : ") + tipo + QLatin1Char('\n') +

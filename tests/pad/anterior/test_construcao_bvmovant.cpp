@@ -5,7 +5,7 @@
 #include "ConstrucaoBVMOVANT.h"
 #include "Fixture.h"
 #include "OutroEscritor.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 #include "Win1252.h"
 
 #include <QFile>
@@ -114,7 +114,7 @@ protected:
                 {"TIPO", t(tipo)}, {"CODENTGRP", n(escopo)}});
     }
 
-    TestDatabase tdb;
+    BaseDeTeste tdb;
     QTemporaryDir pasta;
 };
 
@@ -288,7 +288,7 @@ TEST_F(Construcao, ABuildWhileAnotherUserWritesTheTableGivesUp)
         caminhos << grava(QStringLiteral("B%1.TXT").arg(b),
                           arquivo({balVer("1111102", "0201", 100 * (b + 1), 0)}, cabecalho(kCnpj, "2018")));
     {
-        test::OutroEscritor outro(tdb.path(), {QStringLiteral("QORVA_BVMOVANT")});
+        test::OutroEscritor outro(tdb.caminho(), {QStringLiteral("QORVA_BVMOVANT")});
         const ResultadoAnt r = CriaArquivoBVMOVANT(tdb.db(), contexto(2019), caminhos);
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.mensagem.endsWith(db::kReservaOcupada)) << r.mensagem.toStdString();
@@ -378,7 +378,7 @@ TEST_F(Construcao, EveryRefusalLeavesTheTableAsItWas)
     {
         // Statements only the database's owner may run.
         db::Conexao dono;
-        dono.abre(tdb.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        dono.abre(tdb.caminho(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         dono.executa(QStringLiteral("CREATE EXCEPTION E_BVMOV 'recusado'"));
         dono.executa(QStringLiteral("GRANT USAGE ON EXCEPTION E_BVMOV TO USER AYJPKCV5"));
         dono.executa(QStringLiteral("CREATE TRIGGER T_BVMOV FOR QORVA_BVMOVANT BEFORE INSERT AS BEGIN "

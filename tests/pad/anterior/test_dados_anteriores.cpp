@@ -5,7 +5,7 @@
 #include "Arquivos.h"
 #include "DadosAnteriores.h"
 #include "Fixture.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,7 +88,7 @@ const QStringList kTabelas{QStringLiteral("QORVA_BREC_ANT"), QStringLiteral("QOR
 
 TEST(ContagemAnt, RowsOfOtherScopesCountNothingAndTheExpenseTableDoesNotChooseTheTables)
 {
-    TestDatabase tdb;
+    BaseDeTeste tdb;
     // Another entity, and a group with the entity's own code.
     for (const QString &tab : kTabelas) {
         linha(tdb.db(), tab, QStringLiteral("E"), 2, 1);
@@ -111,7 +111,7 @@ TEST(ContagemAnt, RowsOfOtherScopesCountNothingAndTheExpenseTableDoesNotChooseTh
 
 TEST(ContagemAnt, EachTableCountsAtItsOwnIndexAndDecidesTheForm)
 {
-    TestDatabase tdb;
+    BaseDeTeste tdb;
     linha(tdb.db(), QStringLiteral("QORVA_REC_ANT"), QStringLiteral("E"), 1, 1);
     for (int i = 1; i <= 4; ++i)
         linha(tdb.db(), QStringLiteral("QORVA_BVMOVANT"), QStringLiteral("E"), 1, i);
@@ -131,7 +131,7 @@ TEST(ContagemAnt, EachTableCountsAtItsOwnIndexAndDecidesTheForm)
     // One row in each table, one at a time: the index it counts at, and
     // whether it switches to the tables.
     for (int i = 0; i < kTabelas.size(); ++i) {
-        TestDatabase uma;
+        BaseDeTeste uma;
         linha(uma.db(), kTabelas[i], QStringLiteral("G"), 7, 1);
         ContagemAnt esperado{};
         esperado[static_cast<std::size_t>(i)] = 1;
@@ -146,15 +146,15 @@ TEST(ContagemAnt, EachTableCountsAtItsOwnIndexAndDecidesTheForm)
 
 TEST(ContagemAnt, ACountThatCannotBeReadIsAnErrorAndLeavesTheForm)
 {
-    TestDatabase tdb;
+    BaseDeTeste tdb;
     // The suite's account loses the right to read one of the tables.
     tdb.db().fecha();
     {
         db::Conexao dono;
-        dono.abre(tdb.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        dono.abre(tdb.caminho(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         dono.executa(QStringLiteral("REVOKE ALL ON QORVA_BVER_ANT FROM USER AYJPKCV5"));
     }
-    tdb.db().abre(tdb.path());
+    tdb.db().abre(tdb.caminho());
     EXPECT_THROW(GetQtdeRegistrosAnt(tdb.db(), kEntidade1), db::ErroBanco);
     bool flag = true;
     EXPECT_THROW(HabilitaArqAuxMovAnt(tdb.db(), kEntidade1, flag), db::ErroBanco);

@@ -15,7 +15,7 @@
 #include "GeradoresTabelas.h"
 #include "LayoutsPAD.h"
 #include "Linhas.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 #include "Win1252.h"
 
 #include <QDir>
@@ -82,7 +82,7 @@ protected:
              valores});
     }
 
-    TestDatabase tdb;
+    BaseDeTeste tdb;
     QTemporaryDir pasta;
     ContextoCarga carga;
 };

@@ -4,7 +4,7 @@
 
 #include "Banco.h"
 #include "Ferramenta.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 #include "Win1252.h"
 
 #include <QFile>
@@ -24,18 +24,18 @@ Saida roda(const QStringList &args) { return test::rodaFerramenta(QStringLiteral
 
 TEST(PadAnteriorCli, CountsLoadsAndFailures)
 {
-    test::SuiteFolder suite;
-    suite.exec(2024, QStringLiteral("UPDATE TABEMPRESA SET CGC = '87612826000190' WHERE EMPRESA = 1"));
+    test::PastaDaSuite suite;
+    suite.executa(2024, QStringLiteral("UPDATE TABEMPRESA SET CGC = '87612826000190' WHERE EMPRESA = 1"));
     for (int i = 1; i <= 3; ++i)
-        suite.exec(2024, QStringLiteral("INSERT INTO QORVA_BVMOVANT (CODRECEITA, CODORGAO, TIPO, CODENTGRP) "
+        suite.executa(2024, QStringLiteral("INSERT INTO QORVA_BVMOVANT (CODRECEITA, CODORGAO, TIPO, CODENTGRP) "
                                         "VALUES (?, '0000', 'E', 1)"),
                    {QString::number(i)});
     // Another scope's row is not counted.
-    suite.exec(2024, QStringLiteral("INSERT INTO QORVA_BVMOVANT (CODRECEITA, CODORGAO, TIPO, CODENTGRP) "
+    suite.executa(2024, QStringLiteral("INSERT INTO QORVA_BVMOVANT (CODRECEITA, CODORGAO, TIPO, CODENTGRP) "
                                     "VALUES ('1', '0000', 'G', 1)"));
-    suite.exec(2024, QStringLiteral("INSERT INTO QORVA_FUNCAO (FUNCANO, FUNCCOD, FUNCNOME, FUNCTIPO, FUNCCODENTGRP) "
+    suite.executa(2024, QStringLiteral("INSERT INTO QORVA_FUNCAO (FUNCANO, FUNCCOD, FUNCNOME, FUNCTIPO, FUNCCODENTGRP) "
                                     "VALUES (2023, '04', 'ADMINISTRACAO', 'E', 1)"));
-    const QString home = suite.folder();
+    const QString home = suite.pasta();
 
     Saida s = roda({"--home", home, "--entity", "1", "--counts"});
     EXPECT_EQ(s.codigo, 0) << s.err.toStdString();
@@ -58,7 +58,7 @@ TEST(PadAnteriorCli, CountsLoadsAndFailures)
     {
         // Closed before the tool runs again: the embedded database is one process's at a time.
         db::Conexao db;
-        db.abre(suite.databasePath(2024));
+        db.abre(suite.caminhoDaBase(2024));
         EXPECT_EQ(db.primeiro(QStringLiteral("SELECT COUNT(*) FROM QORVA_ORGAO WHERE ORGTIPO = 'E' AND "
                                           "ORGCODENTGRP = 1"))
                       ->inteiro(0),
@@ -77,9 +77,9 @@ TEST(PadAnteriorCli, CountsLoadsAndFailures)
 // wrote to it (and /dev/zero never ends).
 TEST(PadAnteriorCli, AFifoOrADeviceNamedLikeTheFileIsRefusedAtOnce)
 {
-    test::SuiteFolder suite;
-    suite.exec(2024, QStringLiteral("UPDATE TABEMPRESA SET CGC = '87612826000190' WHERE EMPRESA = 1"));
-    const QString home = suite.folder();
+    test::PastaDaSuite suite;
+    suite.executa(2024, QStringLiteral("UPDATE TABEMPRESA SET CGC = '87612826000190' WHERE EMPRESA = 1"));
+    const QString home = suite.pasta();
     QTemporaryDir prev;
     const QString fifo = prev.filePath(QStringLiteral("ORGAO.TXT"));
     const QString dispositivo = prev.filePath(QStringLiteral("FUNCAO.TXT"));
@@ -105,9 +105,9 @@ TEST(PadAnteriorCli, AFifoOrADeviceNamedLikeTheFileIsRefusedAtOnce)
 
 TEST(PadAnteriorCli, CodeTablesPrintEachFileAndTheSevenCounts)
 {
-    test::SuiteFolder suite;
-    suite.exec(2024, QStringLiteral("UPDATE TABEMPRESA SET CGC = '87612826000190' WHERE EMPRESA = 1"));
-    const QString home = suite.folder();
+    test::PastaDaSuite suite;
+    suite.executa(2024, QStringLiteral("UPDATE TABEMPRESA SET CGC = '87612826000190' WHERE EMPRESA = 1"));
+    const QString home = suite.pasta();
     QTemporaryDir prev;
     auto grava = [&](const char *nome, const QString &cnpj, const QStringList &registros) {
         QFile f(prev.filePath(QString::fromLatin1(nome)));
@@ -148,9 +148,9 @@ TEST(PadAnteriorCli, CodeTablesPrintEachFileAndTheSevenCounts)
 
 TEST(PadAnteriorCli, ImportPrintsTheResultAndTheFiveCounts)
 {
-    test::SuiteFolder suite;
-    suite.exec(2024, QStringLiteral("UPDATE TABEMPRESA SET CGC = '87612826000190' WHERE EMPRESA = 1"));
-    const QString home = suite.folder();
+    test::PastaDaSuite suite;
+    suite.executa(2024, QStringLiteral("UPDATE TABEMPRESA SET CGC = '87612826000190' WHERE EMPRESA = 1"));
+    const QString home = suite.pasta();
     QTemporaryDir prev;
     {
         QFile f(prev.filePath(QStringLiteral("BVER_ENC.TXT")));

@@ -5,7 +5,7 @@
 #include "BaseDados.h"
 #include "Banco.h"
 #include "DestinoMensagens.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,14 +15,14 @@
 #include <gtest/gtest.h>
 
 using namespace qorva;
-using test::SuiteFolder;
+using test::PastaDaSuite;
 
 TEST(ConexaoEspera, ASilentServerShowsTheWaitWindowAndGivesUpWithAMessage)
 {
     QTcpServer mudo;
     ASSERT_TRUE(mudo.listen(QHostAddress::LocalHost));
     const QString servidor = QStringLiteral("127.0.0.1/%1").arg(mudo.serverPort());
-    SuiteFolder suite(SuiteFolder::Options{.servidor = servidor});
+    PastaDaSuite suite(PastaDaSuite::Opcoes{.servidor = servidor});
 
     const int limiteAntes = db::limiteEsperaConexao();
     db::defineLimiteEsperaConexao(2);
@@ -55,14 +55,14 @@ TEST(ConexaoEspera, ASilentServerShowsTheWaitWindowAndGivesUpWithAMessage)
     const QStringList linhas = sink.entradas[0].texto.split(QLatin1Char('\r'));
     ASSERT_EQ(linhas.size(), 2) << sink.entradas[0].texto.toStdString();
     EXPECT_EQ(linhas[0], QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
-    EXPECT_TRUE(linhas[1].startsWith(servidor + QLatin1Char(':') + suite.databasePath(2024) + QStringLiteral(": ")))
+    EXPECT_TRUE(linhas[1].startsWith(servidor + QLatin1Char(':') + suite.caminhoDaBase(2024) + QStringLiteral(": ")))
         << linhas[1].toStdString();
     EXPECT_TRUE(linhas[1].contains(QStringLiteral("O servidor não respondeu em 2 segundos."))) << linhas[1].toStdString();
 }
 
 TEST(ConexaoEspera, AnEmbeddedDatabaseOpensThroughTheWaitingTask)
 {
-    SuiteFolder suite;
+    PastaDaSuite suite;
     instalaEsperaConexao();
     Tdm dm;
     defineEsperaConexao({});

@@ -6,7 +6,7 @@
 #include "DestinoMensagens.h"
 #include "ModalFundo.h"
 #include "Pesquisas.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -30,7 +30,7 @@
 
 using namespace qorva;
 using exportacao::MontaConsultaFornecedor;
-using test::TestDatabase;
+using test::BaseDeTeste;
 
 namespace {
 
@@ -134,7 +134,7 @@ namespace {
 
 // Entities, groups and suppliers of a small municipality.
 struct BaseComCadastros {
-    TestDatabase base;
+    BaseDeTeste base;
     BaseComCadastros()
     {
         db::Conexao &db = base.db();
@@ -170,7 +170,7 @@ TEST(Pesquisas, EntityPickerListsByCodeAndAnswersTheChosenRow)
     BaseComCadastros b;
     TFrmPesquisaEmpresa w(b.base.db());
     EXPECT_EQ(w.windowTitle(), "Pesquisa de Empresas");
-    EXPECT_EQ(tagOf(w.gridpesquisa), 99);
+    EXPECT_EQ(tagDe(w.gridpesquisa), 99);
     QTimer::singleShot(0, &w, [&w] {
         EXPECT_EQ(codigos(w.cdsLocEmpresa(), "EMPRESA"), (std::vector<qint64>{1, 2, 3}));
         EXPECT_GE(w.cdsLocEmpresa().linhas().front().indiceDe("CODMUNTCE"), 0);
@@ -287,7 +287,7 @@ TEST(Pesquisas, SupplierWindowTypingSearchingAndChecks)
     QApplication::setActiveWindow(&w);
     QApplication::processEvents();
     EXPECT_TRUE(w.btnIncluir->isHidden());
-    EXPECT_EQ(tagOf(w.gridpesquisa), 66);
+    EXPECT_EQ(tagDe(w.gridpesquisa), 66);
 
     // Typed in lower case, shown and searched in upper case.
     w.ednome->setFocus();

@@ -51,14 +51,14 @@ W *add(QWidget *parent, const char *name, int tag = 0)
 {
     auto *w = new W(parent);
     w->setObjectName(QString::fromLatin1(name));
-    setTag(w, tag);
+    defineTag(w, tag);
     return w;
 }
 
-QPushButton *button(QWidget *parent, const char *name, ButtonKind kind, int tag = 0)
+QPushButton *button(QWidget *parent, const char *name, TipoBotao kind, int tag = 0)
 {
     auto *b = add<QPushButton>(parent, name, tag);
-    setButtonKind(b, kind);
+    defineTipoDeBotao(b, kind);
     return b;
 }
 
@@ -91,7 +91,7 @@ struct Janela {
         dbObs->setPlainText(QStringLiteral("memo do registro"));
         for (QWidget *w : {static_cast<QWidget *>(dbNome), static_cast<QWidget *>(dbObs),
                            static_cast<QWidget *>(dbTipo), static_cast<QWidget *>(dbBusca)})
-            setDataAware(w);
+            defineLigadoADados(w);
         cbTipo->setEditable(true);
         cbTipo->setEditText(QStringLiteral("digitado"));
         dbTipo->setEditable(true);
@@ -108,24 +108,24 @@ TEST_F(FrameUi, ButtonsFollowKindNameAndTag)
         bool browse;
         bool edit;
     } cases[] = {
-        {button(&window, "btnOk", ButtonKind::Bitmap), false, true},
-        {button(&window, "BtnPasta2", ButtonKind::Bitmap), false, true},
-        {button(&window, "btnCancel", ButtonKind::Bitmap), true, true},
-        {button(&window, "btnIncluir", ButtonKind::Bitmap), true, false},
-        {button(&window, "btnOK", ButtonKind::Framed), true, true},
-        {button(&window, "btnPesq3", ButtonKind::Framed, 2), true, false},
-        {button(&window, "btnEntidade", ButtonKind::Framed, 66), false, true},
-        {button(&window, "SpGrupo", ButtonKind::Framed, 55), false, true},
-        {button(&window, "btnGravar", ButtonKind::Framed), true, false},
-        {button(&window, "btnNovo", ButtonKind::Framed, 2), true, true},
-        {button(&window, "btnSair", ButtonKind::Framed, 3), true, true},
-        {button(&window, "btnAux", ButtonKind::Framed, 66), false, true},
-        {button(&window, "btAux", ButtonKind::Framed, 2), true, false},
-        {button(&window, "btnOutro", ButtonKind::Framed, 55), false, false},
-        {button(&window, "btnOK", ButtonKind::Plain), false, true},
-        {button(&window, "btncancelar", ButtonKind::Plain), false, true},
-        {button(&window, "btnCancelar", ButtonKind::Plain), true, false}, // exact spelling only
-        {button(&window, "btnFechar", ButtonKind::Plain), true, false},
+        {button(&window, "btnOk", TipoBotao::ComImagem), false, true},
+        {button(&window, "BtnPasta2", TipoBotao::ComImagem), false, true},
+        {button(&window, "btnCancel", TipoBotao::ComImagem), true, true},
+        {button(&window, "btnIncluir", TipoBotao::ComImagem), true, false},
+        {button(&window, "btnOK", TipoBotao::Emoldurado), true, true},
+        {button(&window, "btnPesq3", TipoBotao::Emoldurado, 2), true, false},
+        {button(&window, "btnEntidade", TipoBotao::Emoldurado, 66), false, true},
+        {button(&window, "SpGrupo", TipoBotao::Emoldurado, 55), false, true},
+        {button(&window, "btnGravar", TipoBotao::Emoldurado), true, false},
+        {button(&window, "btnNovo", TipoBotao::Emoldurado, 2), true, true},
+        {button(&window, "btnSair", TipoBotao::Emoldurado, 3), true, true},
+        {button(&window, "btnAux", TipoBotao::Emoldurado, 66), false, true},
+        {button(&window, "btAux", TipoBotao::Emoldurado, 2), true, false},
+        {button(&window, "btnOutro", TipoBotao::Emoldurado, 55), false, false},
+        {button(&window, "btnOK", TipoBotao::Simples), false, true},
+        {button(&window, "btncancelar", TipoBotao::Simples), false, true},
+        {button(&window, "btnCancelar", TipoBotao::Simples), true, false}, // exact spelling only
+        {button(&window, "btnFechar", TipoBotao::Simples), true, false},
     };
     for (bool start : {false, true}) {
         for (const auto &c : cases)
@@ -160,10 +160,10 @@ TEST_F(FrameUi, BrowseStateGreysEditsAndEmptiesOnlyPlainOnes)
     // The line edit inside a combo box is part of the combo, not a field to empty.
     EXPECT_EQ(j.cbTipo->currentText(), QStringLiteral("digitado"));
 
-    EXPECT_TRUE(j.dbTipo->property(kReadOnlyProperty).toBool());
+    EXPECT_TRUE(j.dbTipo->property(kPropriedadeSomenteLeitura).toBool());
     EXPECT_TRUE(j.dbTipo->lineEdit()->isReadOnly());
     EXPECT_TRUE(j.dbBusca->isEnabled()); // tag 66: usable while browsing, still read-only
-    EXPECT_TRUE(j.dbBusca->property(kReadOnlyProperty).toBool());
+    EXPECT_TRUE(j.dbBusca->property(kPropriedadeSomenteLeitura).toBool());
     EXPECT_TRUE(j.cbFiltro->isEnabled());
     EXPECT_NE(base(j.cbFiltro), kCorCampoInativo);
     EXPECT_FALSE(j.cbFixo->isEnabled()); // tag 99: left alone
@@ -210,7 +210,7 @@ TEST_F(FrameUi, EditStateEnablesAndStillEmptiesPlainEdits)
     }
     EXPECT_TRUE(j.edNome->text().isEmpty());
     EXPECT_EQ(j.dbNome->text(), QStringLiteral("do registro"));
-    EXPECT_FALSE(j.dbTipo->property(kReadOnlyProperty).toBool());
+    EXPECT_FALSE(j.dbTipo->property(kPropriedadeSomenteLeitura).toBool());
     EXPECT_FALSE(j.dbTipo->lineEdit()->isReadOnly());
     EXPECT_FALSE(j.cbFiltro->isEnabled()); // tag 66 is the other way round
     EXPECT_EQ(base(j.cbFiltro), kCorCampoInativo);

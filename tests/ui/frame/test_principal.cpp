@@ -1,7 +1,7 @@
 #include "BaseDados.h"
 #include "DestinoMensagens.h"
 #include "Principal.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 using namespace qorva;
-using test::SuiteFolder;
+using test::PastaDaSuite;
 
 namespace {
 
@@ -30,9 +30,9 @@ struct Opened {
     bool overBackdrop = false;
 };
 
-WindowFactories recordingFactories(std::vector<Opened> &log, const QStringList &names)
+FabricasJanelas recordingFactories(std::vector<Opened> &log, const QStringList &names)
 {
-    WindowFactories f;
+    FabricasJanelas f;
     for (const QString &name : names) {
         f[name] = [&log, name](QWidget *parent) -> QWidget * {
             auto *dlg = new QDialog(parent);
@@ -59,28 +59,28 @@ const QStringList kAllButtons = {"SpeedButton3",  "SmGeraTXT",     "btnOrgao",  
 
 TEST(MainWindow, StatusBarAndGroupBar)
 {
-    SuiteFolder suite;
+    PastaDaSuite suite;
     Tdm dm;
     TFrmPrincipalRS w(dm, {"qorva"}, {});
     w.show();
     EXPECT_EQ(w.windowTitle(), "QORVA");
-    EXPECT_EQ(w.statusPanel(0)->text(), "2024");
-    EXPECT_EQ(w.statusPanel(1)->text(), QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO"));
-    EXPECT_EQ(w.statusPanel(2)->text(), "");
-    EXPECT_EQ(w.statusPanel(3)->text(), "Versão : " + TFrmPrincipalRS::VersaoExe());
+    EXPECT_EQ(w.painelStatus(0)->text(), "2024");
+    EXPECT_EQ(w.painelStatus(1)->text(), QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO"));
+    EXPECT_EQ(w.painelStatus(2)->text(), "");
+    EXPECT_EQ(w.painelStatus(3)->text(), "Versão : " + TFrmPrincipalRS::VersaoExe());
     EXPECT_EQ(TFrmPrincipalRS::VersaoExe().split('.').size(), 4);
 
     const int widths[] = {70, 300, 130, 130, 200};
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(w.statusPanel(i)->width(), widths[i]) << "panel " << i;
+        EXPECT_EQ(w.painelStatus(i)->width(), widths[i]) << "panel " << i;
 
     const QStringList groups = {"S I A P C ", "L I C I T A C O N", "R E L A C I O N A M E N T O",
                                 QStringLiteral("C O N F I G U R A Ç Ã O"), "C A D A S T R O",
                                 QStringLiteral("R E L A T Ó R I O S")};
-    ASSERT_EQ(w.groupBar()->count(), groups.size());
+    ASSERT_EQ(w.barraDeGrupos()->count(), groups.size());
     for (int i = 0; i < groups.size(); ++i)
-        EXPECT_EQ(w.groupBar()->itemText(i), groups[i]);
-    EXPECT_EQ(w.groupBar()->currentIndex(), 0);
+        EXPECT_EQ(w.barraDeGrupos()->itemText(i), groups[i]);
+    EXPECT_EQ(w.barraDeGrupos()->currentIndex(), 0);
 
     // Every button: its group, caption and hint, top to bottom.
     struct Button {
@@ -106,11 +106,11 @@ TEST(MainWindow, StatusBarAndGroupBar)
     int previousIndex = -1;
     int previousGroup = -1;
     for (const Button &b : buttons) {
-        QToolButton *btn = w.button(b.name);
+        QToolButton *btn = w.botao(b.name);
         ASSERT_NE(btn, nullptr) << b.name;
         EXPECT_EQ(btn->text(), b.caption) << b.name;
         EXPECT_EQ(btn->toolTip(), b.hint) << b.name;
-        QWidget *page = w.groupBar()->widget(b.group);
+        QWidget *page = w.barraDeGrupos()->widget(b.group);
         ASSERT_TRUE(page->isAncestorOf(btn)) << b.name;
         const int index = page->layout()->indexOf(btn);
         if (b.group == previousGroup) {
@@ -121,74 +121,74 @@ TEST(MainWindow, StatusBarAndGroupBar)
     }
     // Windows not yet part of the program keep their buttons disabled.
     for (const QString &b : kAllButtons)
-        EXPECT_FALSE(w.button(b)->isEnabled()) << b.toStdString();
+        EXPECT_FALSE(w.botao(b)->isEnabled()) << b.toStdString();
     // The parameter row was seeded when the window was created.
     EXPECT_EQ(dm.Conexao().primeiro("SELECT COUNT(*) FROM QORVA_PARAM")->inteiro(0), 1);
     // No privileged user: the parameters button is hidden.
-    EXPECT_TRUE(w.button("ParametrosSpeedButton")->isHidden());
+    EXPECT_TRUE(w.botao("ParametrosSpeedButton")->isHidden());
 }
 
 TEST(MainWindow, StartsFromAProgramFolderWithAccents)
 {
     // KVOL.INI names the folder in Windows-1252, as the suite writes it; the
     // database client gets the file names in the system's encoding.
-    SuiteFolder suite(SuiteFolder::Options{.previousYear = true, .nome = QStringLiteral("Gestão São João")});
-    ASSERT_TRUE(suite.folder().contains(QStringLiteral("Gestão São João")));
-    QFile ini(suite.folder() + QStringLiteral("KVOL.INI"));
+    PastaDaSuite suite(PastaDaSuite::Opcoes{.anoAnterior = true, .nome = QStringLiteral("Gestão São João")});
+    ASSERT_TRUE(suite.pasta().contains(QStringLiteral("Gestão São João")));
+    QFile ini(suite.pasta() + QStringLiteral("KVOL.INI"));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_TRUE(ini.readAll().contains("Caminho_Base_Dados=" + QFile::encodeName(QDir::tempPath()) +
                                        "/Gest\xe3o S\xe3o Jo\xe3o-"));
     Tdm dm;
-    EXPECT_EQ(Tdm::dadosConexao().base, suite.databasePath(2024));
+    EXPECT_EQ(Tdm::dadosConexao().base, suite.caminhoDaBase(2024));
     TFrmPrincipalRS w(dm, {"qorva"}, {});
     w.show();
-    EXPECT_EQ(w.statusPanel(0)->text(), "2024");
-    EXPECT_EQ(w.statusPanel(1)->text(), QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO"));
+    EXPECT_EQ(w.painelStatus(0)->text(), "2024");
+    EXPECT_EQ(w.painelStatus(1)->text(), QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO"));
     EXPECT_EQ(dm.ConexaoAnt().primeiro(QStringLiteral("SELECT MEXER FROM CADCLI"))->texto(0), "2023");
 }
 
 TEST(MainWindow, ParametersButtonShownForTheFixedArgument)
 {
-    SuiteFolder suite;
+    PastaDaSuite suite;
     Tdm dm;
     TFrmPrincipalRS w(dm, {"qorva", "bewrqh"}, {});
     w.show();
-    EXPECT_FALSE(w.button("ParametrosSpeedButton")->isHidden());
+    EXPECT_FALSE(w.botao("ParametrosSpeedButton")->isHidden());
 }
 
 TEST(MainWindow, EachButtonOpensItsWindowInItsMode)
 {
-    SuiteFolder suite;
+    PastaDaSuite suite;
     Tdm dm;
     std::vector<Opened> log;
     TFrmPrincipalRS w(dm, {"qorva", "bewrqh"}, recordingFactories(log, kAllButtons));
     w.show();
-    const std::map<QString, OpenMode> expected = {
-        {"SpeedButton3", OpenMode::MdiChild},       {"SmGeraTXT", OpenMode::MdiChild},
-        {"btnOrgao", OpenMode::ModalBackdrop},      {"BtnConfigRec", OpenMode::ModalBackdrop},
-        {"BtnConfigEnt", OpenMode::ModalBackdrop},  {"btn_unidmed", OpenMode::ModalBackdrop},
-        {"SequenciaContabilSpeedButton", OpenMode::Modal}, {"ParametrosSpeedButton", OpenMode::Modal},
-        {"SpeedButton1", OpenMode::Modal},          {"btnRelSaude", OpenMode::MdiChild},
-        {"btnRelEnsino", OpenMode::MdiChild},       {"btnRelLC101", OpenMode::MdiChild},
-        {"btnRelOutros", OpenMode::MdiChild}};
+    const std::map<QString, ModoAbertura> expected = {
+        {"SpeedButton3", ModoAbertura::FilhaMdi},       {"SmGeraTXT", ModoAbertura::FilhaMdi},
+        {"btnOrgao", ModoAbertura::ModalSobreFundo},      {"BtnConfigRec", ModoAbertura::ModalSobreFundo},
+        {"BtnConfigEnt", ModoAbertura::ModalSobreFundo},  {"btn_unidmed", ModoAbertura::ModalSobreFundo},
+        {"SequenciaContabilSpeedButton", ModoAbertura::Modal}, {"ParametrosSpeedButton", ModoAbertura::Modal},
+        {"SpeedButton1", ModoAbertura::Modal},          {"btnRelSaude", ModoAbertura::FilhaMdi},
+        {"btnRelEnsino", ModoAbertura::FilhaMdi},       {"btnRelLC101", ModoAbertura::FilhaMdi},
+        {"btnRelOutros", ModoAbertura::FilhaMdi}};
     for (const auto &[name, mode] : expected) {
-        ASSERT_NE(w.button(name), nullptr) << name.toStdString();
-        ASSERT_TRUE(w.button(name)->isEnabled());
-        EXPECT_EQ(w.modeOf(name), mode) << name.toStdString();
-        w.button(name)->click();
+        ASSERT_NE(w.botao(name), nullptr) << name.toStdString();
+        ASSERT_TRUE(w.botao(name)->isEnabled());
+        EXPECT_EQ(w.modoDe(name), mode) << name.toStdString();
+        w.botao(name)->click();
         QApplication::processEvents();
         ASSERT_FALSE(log.empty());
         EXPECT_EQ(log.back().button, name);
-        if (mode == OpenMode::MdiChild) {
-            QMdiSubWindow *sub = w.mdiArea()->activeSubWindow();
+        if (mode == ModoAbertura::FilhaMdi) {
+            QMdiSubWindow *sub = w.areaMdi()->activeSubWindow();
             ASSERT_NE(sub, nullptr) << name.toStdString();
             EXPECT_EQ(sub->widget(), log.back().window.data());
             EXPECT_TRUE(sub->isMaximized());
             // Only one child at a time.
-            EXPECT_EQ(w.mdiArea()->subWindowList().size(), 1);
+            EXPECT_EQ(w.areaMdi()->subWindowList().size(), 1);
         } else {
             EXPECT_TRUE(log.back().wasModal) << name.toStdString();
-            EXPECT_EQ(log.back().overBackdrop, mode == OpenMode::ModalBackdrop) << name.toStdString();
+            EXPECT_EQ(log.back().overBackdrop, mode == ModoAbertura::ModalSobreFundo) << name.toStdString();
             // Freed when it returns.
             EXPECT_TRUE(log.back().window.isNull()) << name.toStdString();
         }
@@ -197,23 +197,23 @@ TEST(MainWindow, EachButtonOpensItsWindowInItsMode)
 
 TEST(MainWindow, ModalWindowLeavesTheOpenChildAndSairClosesIt)
 {
-    SuiteFolder suite;
+    PastaDaSuite suite;
     Tdm dm;
     std::vector<Opened> log;
     TFrmPrincipalRS w(dm, {"qorva"}, recordingFactories(log, {"SpeedButton3", "btnRelLC101", "SpeedButton1"}));
     w.show();
-    w.button("SpeedButton3")->click();
+    w.botao("SpeedButton3")->click();
     QPointer<QWidget> first = log.back().window;
-    w.button("btnRelLC101")->click();
+    w.botao("btnRelLC101")->click();
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull()); // the previous child was closed and destroyed
     QPointer<QWidget> report = log.back().window;
 
-    w.button("SpeedButton1")->click();
+    w.botao("SpeedButton1")->click();
     QApplication::processEvents();
     EXPECT_FALSE(report.isNull()); // a modal window leaves the child in place
-    EXPECT_EQ(w.mdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(w.areaMdi()->subWindowList().size(), 1);
 
     w.sair();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -225,7 +225,7 @@ TEST(MainWindow, ModalWindowLeavesTheOpenChildAndSairClosesIt)
 
 TEST(MainWindow, EscapeEndsTheProgram)
 {
-    SuiteFolder suite;
+    PastaDaSuite suite;
     Tdm dm;
     TFrmPrincipalRS w(dm, {"qorva"}, {});
     w.show();

@@ -200,7 +200,7 @@ TEST_F(Visualizacao, TheSaveDialogOpensOnTheFolderLastUsedForThatKindOfFile)
     EXPECT_EQ(aberta, pdfs);
     EXPECT_EQ(aposPlanilha, planilhas);
     EXPECT_TRUE(mensagens.entradas.empty());
-    const ArquivoIni ini = ArquivoIni::carrega(appData.path() + QStringLiteral("/QORVAPARAM.ini"));
+    const ArquivoIni ini = ArquivoIni::carrega(appData.caminho() + QStringLiteral("/QORVAPARAM.ini"));
     EXPECT_EQ(QDir::fromNativeSeparators(ini.valor(QStringLiteral("QORVA"), QStringLiteral("PASTA_PDF"))), pdfs);
     EXPECT_EQ(QDir::fromNativeSeparators(ini.valor(QStringLiteral("QORVA"), QStringLiteral("PASTA_PLANILHA"))),
               planilhas);

@@ -6,7 +6,7 @@
 #include "FrmSelecaoLicit.h"
 #include "DestinoMensagens.h"
 #include "ModalFundo.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 #include "ui_FrmGeraArquivoTXTLicitaCon.h"
 
 #include <QAbstractItemDelegate>
@@ -32,7 +32,7 @@ protected:
     {
         dm = std::make_unique<Tdm>();
     }
-    void exec(const QString &sql, const db::Valores &p = {}) { suite.exec(2024, sql, p); }
+    void exec(const QString &sql, const db::Valores &p = {}) { suite.executa(2024, sql, p); }
     void licitacao(int n, int empresa, const QString &proclic, const QString &comp, const QString &enviou)
     {
         exec(QStringLiteral("INSERT INTO CADLIC (NUMLIC, NUMPRO, EMPRESA, PROCLIC, COMP, DISCR) "
@@ -49,7 +49,7 @@ protected:
             ->texto(0);
     }
 
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     test::AppDataDoTeste appData;
     std::unique_ptr<Tdm> dm;
     DestinoMensagensGravadas sink;

@@ -8,7 +8,7 @@
 #include "Principal.h"
 #include "RelErros.h"
 #include "Saidas.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 #include "ui_FrmGeraArquivoTXTLicitaCon.h"
 #include "Visualizacao.h"
 
@@ -50,11 +50,11 @@ class JanelaLicitaCon : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        suite.exec(2024, QStringLiteral("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (3, 'SEM ENTIDADES')"));
+        suite.executa(2024, QStringLiteral("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (3, 'SEM ENTIDADES')"));
         dm = std::make_unique<Tdm>();
     }
 
-    QString ini() const { return appData.path() + QStringLiteral("/QORVAPARAM.ini"); }
+    QString ini() const { return appData.caminho() + QStringLiteral("/QORVAPARAM.ini"); }
     std::unique_ptr<TfrmGeraArquivoTXTLicitaCon> janela()
     {
         auto w = std::make_unique<TfrmGeraArquivoTXTLicitaCon>(*dm);
@@ -89,7 +89,7 @@ protected:
         w.btnGeraArqClick();
     }
 
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     test::AppDataDoTeste appData;
     QTemporaryDir saida;
     QStringList executado;
@@ -129,7 +129,7 @@ TEST_F(JanelaLicitaCon, SettingsRoundTripThroughTheUsersFolder)
     EXPECT_TRUE(ui->PAINELGRUPO->isVisible());
     EXPECT_FALSE(ui->PAINELEMPRESA->isVisible());
     EXPECT_EQ(ui->editfim->DateText(), "17/05/2024");
-    EXPECT_EQ(w->percentualSplitter(), 100);
+    EXPECT_EQ(w->percentualDivisor(), 100);
     EXPECT_FALSE(ui->RzPageControl1->isTabVisible(1));
     EXPECT_TRUE(ui->btnLiberar->isEnabled());
 
@@ -137,7 +137,7 @@ TEST_F(JanelaLicitaCon, SettingsRoundTripThroughTheUsersFolder)
     EXPECT_TRUE(ui->PAINELEMPRESA->isVisible());
     EXPECT_FALSE(ui->PAINELGRUPO->isVisible());
     ui->edCaminho->setText(QStringLiteral("/saída/nova/"));
-    w->setPercentualSplitter(55);
+    w->definePercentualDivisor(55);
     w->close();
 
     const ArquivoIni depois = ArquivoIni::carrega(ini());
@@ -158,7 +158,7 @@ TEST_F(JanelaLicitaCon, SettingsRoundTripThroughTheUsersFolder)
 
 TEST_F(JanelaLicitaCon, EntityAndGroupCodesAreLookedUpWhenLeft)
 {
-    suite.exec(2024, QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (7, 'CONSÓRCIO', NULL)"));
+    suite.executa(2024, QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (7, 'CONSÓRCIO', NULL)"));
     auto w = janela();
     auto *ui = w->ui();
 
@@ -216,9 +216,9 @@ TEST_F(JanelaLicitaCon, FirstProcurementYearComesFromTheParameterRow)
         {"INSERT INTO QORVA_PARAM (LICANO) VALUES ('2019')", "2019", "a.CONTRATONUM"},
     };
     for (const auto &c : casos) {
-        suite.exec(2024, QStringLiteral("DELETE FROM QORVA_PARAM"));
+        suite.executa(2024, QStringLiteral("DELETE FROM QORVA_PARAM"));
         if (c.insert)
-            suite.exec(2024, QString::fromLatin1(c.insert));
+            suite.executa(2024, QString::fromLatin1(c.insert));
         auto w = janela();
         EXPECT_EQ(w->parametros().LicAno, QString::fromLatin1(c.ano)) << (c.insert ? c.insert : "no row");
         EXPECT_EQ(w->parametros().CampoContrato, QString::fromLatin1(c.campoContrato));
@@ -254,9 +254,9 @@ TEST_F(JanelaLicitaCon, ARefusedPreparationShowsItsFindingsOnTheErrorsTab)
 
 TEST_F(JanelaLicitaCon, ARunWithFindingsOpensTheErrorPaneAndItsFilesOpenInTheEditor)
 {
-    const QString editor = suite.folder() + QStringLiteral("editor");
+    const QString editor = suite.pasta() + QStringLiteral("editor");
     QFile(editor).open(QIODevice::WriteOnly);
-    suite.writeIni(QStringLiteral("[QORVA]\r\nBLOCO_NOTAS=") + editor + QStringLiteral("\r\n"));
+    suite.gravaIni(QStringLiteral("[QORVA]\r\nBLOCO_NOTAS=") + editor + QStringLiteral("\r\n"));
     licitacon::RegistroGeradoresLicitaCon registro;
     registro.registra("GeraPessoas", [](const ContextoLicitaCon &, ServicosLicitaCon &d) {
         ArquivoLicitaCon a = d.abreArquivo(ItensLicitaCon()[0]);
@@ -278,7 +278,7 @@ TEST_F(JanelaLicitaCon, ARunWithFindingsOpensTheErrorPaneAndItsFilesOpenInTheEdi
     EXPECT_FALSE(ui->btnVisualizar->isHidden());
     EXPECT_EQ(ui->lblStatus->text(), QString());
     // No stored size: the first finding opens the pane at 70 %.
-    EXPECT_EQ(w->percentualSplitter(), 70);
+    EXPECT_EQ(w->percentualDivisor(), 70);
     const QString primeiro = QStringLiteral("\nErro: sem CPF\nTipo: PESSOAS\n"
                                             "Identificação: FORNECEDOR: 1\nSolução: Cadastre o CPF\n");
     EXPECT_EQ(ui->mErro->toPlainText().left(primeiro.size()), primeiro);
@@ -414,15 +414,15 @@ TEST_F(JanelaLicitaCon, TheClientsLogoHeadsThePrintedList)
 TEST_F(JanelaLicitaCon, MainWindowOpensItMaximizedWithoutBorderIconsAndSairSavesItsSettings)
 {
     QPointer<TfrmGeraArquivoTXTLicitaCon> janela;
-    WindowFactories fabricas{{QStringLiteral("SmGeraTXT"), [&](QWidget *pai) {
+    FabricasJanelas fabricas{{QStringLiteral("SmGeraTXT"), [&](QWidget *pai) {
                                   janela = new TfrmGeraArquivoTXTLicitaCon(*dm, pai);
                                   return janela.data();
                               }}};
     TFrmPrincipalRS principal(*dm, {"qorva"}, fabricas);
     principal.show();
-    principal.button(QStringLiteral("SmGeraTXT"))->click();
+    principal.botao(QStringLiteral("SmGeraTXT"))->click();
     QApplication::processEvents();
-    QMdiSubWindow *sub = principal.mdiArea()->activeSubWindow();
+    QMdiSubWindow *sub = principal.areaMdi()->activeSubWindow();
     ASSERT_NE(sub, nullptr);
     ASSERT_FALSE(janela.isNull());
     EXPECT_EQ(sub->widget(), janela.data());

@@ -6,7 +6,7 @@
 #include "FrmGeraArquivoTXT.h"
 #include "JanelaPADTeste.h"
 #include "DestinoMensagens.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 #include "Win1252.h"
 #include "ui_FrmGeraArquivoTXT.h"
 
@@ -63,9 +63,9 @@ class AnoAnterior : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        suite.exec(2024, QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC, PATH_ARQUIVO_EXEC_UG) VALUES ('F', ?)"),
-                   {appData.path() + QLatin1Char('/')});
-        suite.exec(2024, QStringLiteral("UPDATE TABEMPRESA SET CGC = ? WHERE EMPRESA = 1"), {kCnpj});
+        suite.executa(2024, QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC, PATH_ARQUIVO_EXEC_UG) VALUES ('F', ?)"),
+                   {appData.caminho() + QLatin1Char('/')});
+        suite.executa(2024, QStringLiteral("UPDATE TABEMPRESA SET CGC = ? WHERE EMPRESA = 1"), {kCnpj});
         dm = std::make_unique<Tdm>();
         w = test::janelaPAD(*dm);
         auto *ui = w->ui();
@@ -86,7 +86,7 @@ protected:
         w.reset();
     }
 
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     test::AppDataDoTeste appData;
     QTemporaryDir anterior;
     DestinoMensagensGravadas mensagens;

@@ -7,7 +7,7 @@
 #include "FrmGeraArquivoTXT.h"
 #include "JanelaPADTeste.h"
 #include "DestinoMensagens.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 #include "Win1252.h"
 #include "ui_FrmGeraArquivoTXT.h"
 
@@ -59,12 +59,12 @@ class ArquivosAuxiliares : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        suite.exec(2024,
+        suite.executa(2024,
                    QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC, PATH_ARQUIVO_EXEC_UG, FORMA_IMPORTA_ARQAUX) "
                                   "VALUES ('F', ?, 'N')"),
-                   {appData.path() + QLatin1Char('/')});
-        suite.exec(2024, QStringLiteral("UPDATE TABEMPRESA SET CGC = ? WHERE EMPRESA = 2"), {kCnpj});
-        suite.exec(2024, QStringLiteral("INSERT INTO QORVA_PROGRAMA VALUES (2023, '0010', 'GESTAO', 'E', 1)"));
+                   {appData.caminho() + QLatin1Char('/')});
+        suite.executa(2024, QStringLiteral("UPDATE TABEMPRESA SET CGC = ? WHERE EMPRESA = 2"), {kCnpj});
+        suite.executa(2024, QStringLiteral("INSERT INTO QORVA_PROGRAMA VALUES (2023, '0010', 'GESTAO', 'E', 1)"));
         gravaArquivos(anterior.path());
         dm = std::make_unique<Tdm>();
         w = test::janelaPAD(*dm);
@@ -106,7 +106,7 @@ protected:
         return n;
     }
 
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     test::AppDataDoTeste appData;
     QTemporaryDir anterior;
     DestinoMensagensGravadas mensagens;

@@ -5,7 +5,7 @@
 #include "FrmCadastro.h"
 #include "DestinoMensagens.h"
 #include "Pesquisas.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -63,7 +63,7 @@ protected:
         w->edtObs->setPlainText(QStringLiteral("OBSERVAÇÃO LONGA\nEM DUAS LINHAS"));
     }
 
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     std::unique_ptr<Tdm> dm;
     DestinoMensagensGravadas sink;
     DestinoMensagensNoEscopo scope{&sink};

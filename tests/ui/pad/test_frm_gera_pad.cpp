@@ -6,7 +6,7 @@
 #include "ArquivoIni.h"
 #include "ItensPAD.h"
 #include "DestinoMensagens.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 #include "Visualizacao.h"
 #include "ui_FrmGeraArquivoTXT.h"
 
@@ -42,11 +42,11 @@ protected:
     void SetUp() override
     {
         raiz = saida.path() + QLatin1Char('/');
-        suite.exec(2024, QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC, PATH_ARQUIVO_EXEC_UG, FORMA_IMPORTA_ARQAUX) "
+        suite.executa(2024, QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC, PATH_ARQUIVO_EXEC_UG, FORMA_IMPORTA_ARQAUX) "
                                         "VALUES ('F', ?, 'A')"),
                    {raiz});
-        suite.exec(2024, QStringLiteral("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (3, 'CONSOLIDADO')"));
-        suite.exec(2024, QStringLiteral("INSERT INTO TABEMPREL (GRUPO, EMPRESA) VALUES (3, 1)"));
+        suite.executa(2024, QStringLiteral("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (3, 'CONSOLIDADO')"));
+        suite.executa(2024, QStringLiteral("INSERT INTO TABEMPREL (GRUPO, EMPRESA) VALUES (3, 1)"));
         dm = std::make_unique<Tdm>();
         for (const auto &item : pad::ItensPAD())
             registro.registra(item.nome, [this, item](const ContextoPAD &ctx, ServicosPAD &e) {
@@ -66,7 +66,7 @@ protected:
             });
     }
 
-    QString ini() const { return appData.path() + QStringLiteral("/QORVAPARAM.ini"); }
+    QString ini() const { return appData.caminho() + QStringLiteral("/QORVAPARAM.ini"); }
     std::unique_ptr<TfrmGeraArquivoTXT> janela()
     {
         auto w = std::make_unique<TfrmGeraArquivoTXT>(*dm);
@@ -129,7 +129,7 @@ protected:
         return l;
     }
 
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     test::AppDataDoTeste appData;
     QTemporaryDir saida;
     QString raiz;
@@ -188,7 +188,7 @@ TEST_F(JanelaPAD, ShowingTicksEveryItemOnlyWhenTheRootIsSet)
     EXPECT_EQ(marcados(*w), 27);
 
     // Without a root nothing is ticked and the user is told where to set it.
-    suite.exec(2024, QStringLiteral("UPDATE QORVA_PARAM SET PATH_ARQUIVO_EXEC_UG = NULL"));
+    suite.executa(2024, QStringLiteral("UPDATE QORVA_PARAM SET PATH_ARQUIVO_EXEC_UG = NULL"));
     auto semRaiz = janela();
     EXPECT_EQ(marcados(*semRaiz), 0);
     ASSERT_EQ(mensagens.entradas.size(), 1u);
@@ -204,7 +204,7 @@ TEST_F(JanelaPAD, PreviousPeriodFormFollowsTheParameterAndF7F8)
         bool tabela, pastaAnt;
     } casos[] = {{"N", true, false}, {"A", false, true}, {"", false, true}};
     for (const auto &c : casos) {
-        suite.exec(2024, QStringLiteral("UPDATE QORVA_PARAM SET FORMA_IMPORTA_ARQAUX = ?"),
+        suite.executa(2024, QStringLiteral("UPDATE QORVA_PARAM SET FORMA_IMPORTA_ARQAUX = ?"),
                    {QString::fromLatin1(c.forma)});
         auto w = janela();
         EXPECT_EQ(w->ImpArqAntTabela(), c.tabela) << c.forma;
@@ -225,16 +225,16 @@ TEST_F(JanelaPAD, PreviousPeriodFormFollowsTheParameterAndF7F8)
 
 TEST_F(JanelaPAD, TableFormFollowsThePreviousPeriodTablesOfTheScopeLeft)
 {
-    suite.exec(2024, QStringLiteral("UPDATE QORVA_PARAM SET FORMA_IMPORTA_ARQAUX = 'N'"));
+    suite.executa(2024, QStringLiteral("UPDATE QORVA_PARAM SET FORMA_IMPORTA_ARQAUX = 'N'"));
     // Entity 1: one revenue row, four movement rows, two projects.
-    suite.exec(2024, QStringLiteral("INSERT INTO QORVA_REC_ANT (CODRECEITA, CODORGAO, CARACPEC, CODRECVINC, TIPO, "
+    suite.executa(2024, QStringLiteral("INSERT INTO QORVA_REC_ANT (CODRECEITA, CODORGAO, CARACPEC, CODRECVINC, TIPO, "
                                     "CODENTGRP) VALUES ('1', '0101', '000', '0001', 'E', 1)"));
     for (int i = 1; i <= 4; ++i)
-        suite.exec(2024, QStringLiteral("INSERT INTO QORVA_BVMOVANT (CODRECEITA, CODORGAO, TIPO, CODENTGRP) "
+        suite.executa(2024, QStringLiteral("INSERT INTO QORVA_BVMOVANT (CODRECEITA, CODORGAO, TIPO, CODENTGRP) "
                                         "VALUES (?, '0000', 'E', 1)"),
                    {QString::number(i)});
     for (const char *p : {"10001", "20001"})
-        suite.exec(2024, QStringLiteral("INSERT INTO QORVA_PROJATIV (PROJANO, PROJCOD, PROJNOME, PROJINDENT, PROJTIPO, "
+        suite.executa(2024, QStringLiteral("INSERT INTO QORVA_PROJATIV (PROJANO, PROJCOD, PROJNOME, PROJINDENT, PROJTIPO, "
                                         "PROJCODENTGRP) VALUES (2023, ?, 'P', '02', 'E', 1)"),
                    {QString::fromLatin1(p)});
     const QString novaSemDados = QStringLiteral("A configuração no parâmetro, para geração dos arquivos auxiliares "
@@ -299,7 +299,7 @@ TEST_F(JanelaPAD, TableFormFollowsThePreviousPeriodTablesOfTheScopeLeft)
     EXPECT_FALSE(w2->ui()->btnCarregarArquivoBMOVANT->isVisible());
 
     // The file form never looks at the tables when the field is left.
-    suite.exec(2024, QStringLiteral("UPDATE QORVA_PARAM SET FORMA_IMPORTA_ARQAUX = 'A'"));
+    suite.executa(2024, QStringLiteral("UPDATE QORVA_PARAM SET FORMA_IMPORTA_ARQAUX = 'A'"));
     auto w3 = janela();
     w3->ui()->cbGeraPadPor->setCurrentIndex(0);
     w3->ui()->edEmpresa->setText(QStringLiteral("2"));
@@ -320,7 +320,7 @@ TEST_F(JanelaPAD, MonthGivesTheWholeMonthOfTheFiscalYear)
         {"2024", 12, "01/12/2024", "31/12/2024"},
     };
     for (const auto &c : casos) {
-        suite.exec(2024, QStringLiteral("UPDATE CADCLI SET MEXER = ?"), {QString::fromLatin1(c.ano)});
+        suite.executa(2024, QStringLiteral("UPDATE CADCLI SET MEXER = ?"), {QString::fromLatin1(c.ano)});
         auto w = janela();
         w->ui()->CboMesSIAPC->setCurrentIndex(c.mes - 1);
         EXPECT_EQ(w->ui()->edIni->DateText(), QString::fromLatin1(c.de));
@@ -330,7 +330,7 @@ TEST_F(JanelaPAD, MonthGivesTheWholeMonthOfTheFiscalYear)
 
 TEST_F(JanelaPAD, EntityAndGroupCodesAreLookedUpWhenLeft)
 {
-    suite.exec(2024, QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (7, 'CONSÓRCIO', NULL)"));
+    suite.executa(2024, QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (7, 'CONSÓRCIO', NULL)"));
     auto w = janela();
     auto *ui = w->ui();
     ui->cbGeraPadPor->setCurrentIndex(0);
@@ -625,9 +625,9 @@ TEST_F(JanelaPAD, AFileThatCannotBeWrittenIsToldAndTheWindowStaysOpen)
 // closing trial balance tell. The user is asked before those files are used.
 TEST_F(JanelaPAD, AGroupRunAsksBeforeUsingLastYearsFilesOfOneOfItsEntities)
 {
-    suite.exec(2024, QStringLiteral("UPDATE TABEMPRESA SET TIPO_TCE4 = '0101' WHERE EMPRESA = 1"));
-    suite.exec(2024, QStringLiteral("UPDATE TABEMPRESA SET TIPO_TCE4 = '0201' WHERE EMPRESA = 2"));
-    suite.exec(2024, QStringLiteral("INSERT INTO TABEMPREL (GRUPO, EMPRESA) VALUES (3, 2)"));
+    suite.executa(2024, QStringLiteral("UPDATE TABEMPRESA SET TIPO_TCE4 = '0101' WHERE EMPRESA = 1"));
+    suite.executa(2024, QStringLiteral("UPDATE TABEMPRESA SET TIPO_TCE4 = '0201' WHERE EMPRESA = 2"));
+    suite.executa(2024, QStringLiteral("INSERT INTO TABEMPREL (GRUPO, EMPRESA) VALUES (3, 2)"));
     QTemporaryDir anterior;
     {
         QFile f(anterior.filePath(QStringLiteral("BVER_ENC.TXT")));
@@ -800,7 +800,7 @@ TEST_F(JanelaPAD, DoubleClickOpensAWrittenFileInTheConfiguredEditor)
     QTemporaryDir programas;
     const QString editor = programas.filePath(QStringLiteral("editor"));
     QFile(editor).open(QIODevice::WriteOnly);
-    suite.writeIni(QStringLiteral("[QORVA]\r\nBLOCO_NOTAS=%1\r\n").arg(editor));
+    suite.gravaIni(QStringLiteral("[QORVA]\r\nBLOCO_NOTAS=%1\r\n").arg(editor));
     auto w = janela();
     auto *ui = w->ui();
     escolhe(*w, 1, {"EMPENHO"});
@@ -830,7 +830,7 @@ TEST_F(JanelaPAD, WithoutAnEditorOfTheSuiteAWrittenFileOpensWithTheDesktopsHandl
     for (const QString &kvol : {QString(), QStringLiteral("[QORVA]\r\nBLOCO_NOTAS=/nao/existe/editor\r\n")}) {
         SCOPED_TRACE(kvol.toStdString());
         abertosNoSistema.clear();
-        suite.writeIni(kvol);
+        suite.gravaIni(kvol);
         auto w = janela();
         auto *ui = w->ui();
         escolhe(*w, 2, {"EMPENHO"});

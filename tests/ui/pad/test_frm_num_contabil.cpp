@@ -4,7 +4,7 @@
 #include "BaseDados.h"
 #include "FrmNumContabil.h"
 #include "DestinoMensagens.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -25,7 +25,7 @@ QString ultima(const DestinoMensagensGravadas &sink) { return sink.entradas.empt
 
 TEST(NumContabilWindow, ChecksThenRenumbersAndEndsTheProgram)
 {
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     DestinoMensagensGravadas sink;
     DestinoMensagensNoEscopo scope(&sink);
     Tdm dm;

@@ -5,7 +5,7 @@
 #include "DestinoMensagens.h"
 #include "OutroEscritor.h"
 #include "Parametros.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 #include "ui_FrmParametros.h"
 
 #include <QDir>
@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace qorva;
-using test::SuiteFolder;
+using test::PastaDaSuite;
 
 namespace {
 
@@ -31,7 +31,7 @@ void typeInto(QLineEdit *e, const QString &text)
 
 TEST(ParametersWindow, SavesTheEditedRow)
 {
-    SuiteFolder suite;
+    PastaDaSuite suite;
     Tdm dm;
     SemeiaParametros(dm.Conexao(), QDate(2024, 1, 1));
     TFrmParametros w(dm);
@@ -65,12 +65,12 @@ TEST(ParametersWindow, SavesTheEditedRow)
 // the other added instead of adding a second one.
 TEST(ParametersWindow, ASaveWhileAnotherUserSavesKeepsOneRow)
 {
-    SuiteFolder suite;
+    PastaDaSuite suite;
     Tdm dm;
     exportacao::LinhaParametros linha;
     linha.MUNICIPIO = QStringLiteral("ARROIO");
     {
-        test::OutroEscritor outro(suite.databasePath(2024), {QStringLiteral("QORVA_PARAM")});
+        test::OutroEscritor outro(suite.caminhoDaBase(2024), {QStringLiteral("QORVA_PARAM")});
         pad::gravaParametros(outro.db(), exportacao::LinhaParametros{});
         try {
             pad::gravaParametros(dm.Conexao(), linha);
@@ -87,7 +87,7 @@ TEST(ParametersWindow, ASaveWhileAnotherUserSavesKeepsOneRow)
 
 TEST(ParametersWindow, RefusesAShortYearAndCancelWritesNothing)
 {
-    SuiteFolder suite;
+    PastaDaSuite suite;
     Tdm dm;
     SemeiaParametros(dm.Conexao(), QDate(2024, 1, 1));
     DestinoMensagensGravadas sink;
@@ -113,7 +113,7 @@ TEST(ParametersWindow, RefusesAShortYearAndCancelWritesNothing)
 // LicitaCon reads every year when the year is not a number: it never reaches the row.
 TEST(ParametersWindow, AYearThatIsNotFourDigitsIsRefusedWhereTypedAndOnSaving)
 {
-    SuiteFolder suite;
+    PastaDaSuite suite;
     Tdm dm;
     SemeiaParametros(dm.Conexao(), QDate(2024, 1, 1));
     DestinoMensagensGravadas sink;
@@ -140,7 +140,7 @@ TEST(ParametersWindow, AYearThatIsNotFourDigitsIsRefusedWhereTypedAndOnSaving)
 
 TEST(ParametersWindow, EmptyTableGetsARowAndAFailedSaveIsReported)
 {
-    SuiteFolder suite;
+    PastaDaSuite suite;
     Tdm dm;
     {
         TFrmParametros w(dm);
@@ -151,7 +151,7 @@ TEST(ParametersWindow, EmptyTableGetsARowAndAFailedSaveIsReported)
     }
     // The database refuses the change: the window says so and stays open.
     db::Conexao owner;
-    owner.abre(suite.databasePath(2024), "SYSDBA", "masterkey");
+    owner.abre(suite.caminhoDaBase(2024), "SYSDBA", "masterkey");
     owner.executa("CREATE EXCEPTION E_RECUSA 'recusado'");
     owner.executa("CREATE TRIGGER T_RECUSA FOR QORVA_PARAM BEFORE UPDATE AS BEGIN EXCEPTION E_RECUSA; END");
     owner.fecha();

@@ -4,7 +4,7 @@
 #include "BaseDados.h"
 #include "FrmRelacionamentos.h"
 #include "DestinoMensagens.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,7 +41,7 @@ protected:
         exec("INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, TIPO_TCE) VALUES (20, 2, '1112.50.0.1', NULL)");
         dm = std::make_unique<Tdm>();
     }
-    void exec(const char *sql) { suite.exec(2024, QString::fromUtf8(sql)); }
+    void exec(const char *sql) { suite.executa(2024, QString::fromUtf8(sql)); }
     QString valor(const char *sql) { return dm->Conexao().primeiro(QString::fromUtf8(sql))->texto(0); }
     // Types into the grid's cell through its editor, as the user does.
     static void digita(QTableView *grade, int linha, int coluna, const QString &texto)
@@ -62,7 +62,7 @@ protected:
         return img.pixelColor(r.right() - 2, r.center().y());
     }
 
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     test::AppDataDoTeste appData;
     std::unique_ptr<Tdm> dm;
     DestinoMensagensGravadas sink;

@@ -4,7 +4,7 @@
 #include "FrmGeraArquivoTXT.h"
 #include "JanelaPADTeste.h"
 #include "DestinoMensagens.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 #include "ui_FrmGeraArquivoTXT.h"
 
 #include <QApplication>
@@ -29,12 +29,12 @@ class AbasCodigos : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        suite.exec(2024, QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC, PATH_ARQUIVO_EXEC_UG, FORMA_IMPORTA_ARQAUX) "
+        suite.executa(2024, QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC, PATH_ARQUIVO_EXEC_UG, FORMA_IMPORTA_ARQAUX) "
                                         "VALUES ('F', ?, 'A')"),
-                   {appData.path() + QLatin1Char('/')});
-        suite.exec(2024, QStringLiteral("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (3, 'CONSOLIDADO')"));
-        suite.exec(2024, QStringLiteral("INSERT INTO TABEMPREL (GRUPO, EMPRESA) VALUES (3, 1)"));
-        suite.exec(2024, QStringLiteral("INSERT INTO QORVA_UNIORCAM VALUES (2024, '02', '01', 'GABINETE', '05', "
+                   {appData.caminho() + QLatin1Char('/')});
+        suite.executa(2024, QStringLiteral("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (3, 'CONSOLIDADO')"));
+        suite.executa(2024, QStringLiteral("INSERT INTO TABEMPREL (GRUPO, EMPRESA) VALUES (3, 1)"));
+        suite.executa(2024, QStringLiteral("INSERT INTO QORVA_UNIORCAM VALUES (2024, '02', '01', 'GABINETE', '05', "
                                         "'11222333000181', 'E', 1)"));
         dm = std::make_unique<Tdm>();
         w = test::janelaPAD(*dm);
@@ -61,7 +61,7 @@ protected:
     }
     qint64 conta(const QString &sql) { return dm->Conexao().primeiro(sql)->inteiro(0); }
 
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     test::AppDataDoTeste appData;
     DestinoMensagensGravadas mensagens;
     DestinoMensagensNoEscopo sink{&mensagens};
@@ -256,8 +256,8 @@ TEST_F(AbasCodigos, DeletionAsksFirstAndTheScopeChoosesTheRows)
 
 TEST_F(AbasCodigos, AnEntityWithoutATypeStopsBeforeItsTablesAreRead)
 {
-    suite.exec(2024, QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (7, 'CONSÓRCIO', NULL)"));
-    suite.exec(2024, QStringLiteral("INSERT INTO QORVA_PROGRAMA VALUES (2023, '0010', 'GESTAO', 'E', 7)"));
+    suite.executa(2024, QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (7, 'CONSÓRCIO', NULL)"));
+    suite.executa(2024, QStringLiteral("INSERT INTO QORVA_PROGRAMA VALUES (2023, '0010', 'GESTAO', 'E', 7)"));
     entidade("1");
     entidade("7");
     ASSERT_EQ(mensagens.entradas.size(), 1u);

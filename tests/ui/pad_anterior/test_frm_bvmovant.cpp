@@ -9,7 +9,7 @@
 #include "FrmBVMOVANT.h"
 #include "FrmGeraArquivoTXT.h"
 #include "DestinoMensagens.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 #include "Win1252.h"
 #include "ui_FrmGeraArquivoTXT.h"
 
@@ -48,11 +48,11 @@ QString balVer(qint64 debito)
 
 class JanelaBVMOVANT : public ::testing::Test {
 protected:
-    explicit JanelaBVMOVANT(int ano = 2020) : suite(opcoes(ano)), ano_(ano) { db.abre(suite.databasePath(ano)); }
-    static test::SuiteFolder::Options opcoes(int ano)
+    explicit JanelaBVMOVANT(int ano = 2020) : suite(opcoes(ano)), ano_(ano) { db.abre(suite.caminhoDaBase(ano)); }
+    static test::PastaDaSuite::Opcoes opcoes(int ano)
     {
-        test::SuiteFolder::Options o;
-        o.year = ano;
+        test::PastaDaSuite::Opcoes o;
+        o.ano = ano;
         return o;
     }
     std::unique_ptr<TFrmBVMOVANT> janela()
@@ -88,7 +88,7 @@ protected:
     }
     QString ultima() const { return mensagens.entradas.empty() ? QString() : mensagens.entradas.back().texto; }
 
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     int ano_;
     db::Conexao db;
     QTemporaryDir pasta;
@@ -277,7 +277,7 @@ class JanelaExportacao : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        suite.exec(2024, QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC, PATH_ARQUIVO_EXEC_UG, FORMA_IMPORTA_ARQAUX) "
+        suite.executa(2024, QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC, PATH_ARQUIVO_EXEC_UG, FORMA_IMPORTA_ARQAUX) "
                                         "VALUES ('F', ?, 'A')"),
                    {saida.path() + QLatin1Char('/')});
         dm = std::make_unique<Tdm>();
@@ -310,7 +310,7 @@ protected:
                                                     : Qt::Unchecked);
     }
 
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     test::AppDataDoTeste appData;
     QTemporaryDir saida;
     std::unique_ptr<Tdm> dm;

@@ -14,7 +14,7 @@
 #include "DestinoMensagens.h"
 #include "Pesquisas.h"
 #include "Saidas.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 #include "Visualizacao.h"
 
 #include "RelatorioTeste.h"
@@ -42,7 +42,7 @@ namespace {
 
 class JanelasRGF : public ::testing::Test {
 protected:
-    JanelasRGF() : suite(test::SuiteFolder::Options{2021, true, false}) {}
+    JanelasRGF() : suite(test::PastaDaSuite::Opcoes{2021, true, false}) {}
     void SetUp() override
     {
         dm = std::make_unique<Tdm>();
@@ -88,7 +88,7 @@ protected:
         EXPECT_EQ(w.btncancel->text(), "Fechar");
     }
 
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     DestinoMensagensGravadas sink;
     DestinoMensagensNoEscopo escopo{&sink};
     std::unique_ptr<Tdm> dm;

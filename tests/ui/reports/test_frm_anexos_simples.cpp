@@ -13,7 +13,7 @@
 #include "DestinoMensagens.h"
 #include "Pesquisas.h"
 #include "Saidas.h"
-#include "SuiteFolder.h"
+#include "PastaDaSuite.h"
 #include "Visualizacao.h"
 
 #include "RelatorioTeste.h"
@@ -43,7 +43,7 @@ namespace {
 class JanelasAnexos : public ::testing::Test {
 protected:
     explicit JanelasAnexos(bool anterior = true)
-        : suite(test::SuiteFolder::Options{2021, true, anterior})
+        : suite(test::PastaDaSuite::Opcoes{2021, true, anterior})
     {
     }
     void SetUp() override
@@ -83,7 +83,7 @@ protected:
     }
     // The lines of a text in order, each found after the one before.
 
-    test::SuiteFolder suite;
+    test::PastaDaSuite suite;
     DestinoMensagensGravadas sink;
     DestinoMensagensNoEscopo escopo{&sink};
     std::unique_ptr<Tdm> dm;
@@ -263,7 +263,7 @@ TEST_F(JanelasAnexos, APeriodOutsideTheYearOrReversedPrintsNothing)
 TEST_F(JanelasAnexos, EducationAnnexesWithThePreviousYear)
 {
     db::Conexao anterior;
-    anterior.abre(suite.databasePath(2020));
+    anterior.abre(suite.caminhoDaBase(2020));
     fx::plano(anterior);
     fx::movimento2020(anterior);
 
@@ -357,7 +357,7 @@ TEST_F(JanelasAnexos, AFailedPreviousYearReadLeavesTheCurrentYearInPlace)
 TEST_F(JanelasAnexos, CouncillorsWindowTabsParametersAndReport)
 {
     const QString arquivo = relatorios::ArquivoConfiguracaoAnexo5();
-    EXPECT_TRUE(arquivo.startsWith(suite.folder()));
+    EXPECT_TRUE(arquivo.startsWith(suite.pasta()));
     EXPECT_TRUE(arquivo.endsWith("/QORVAPARAM.ini"));
     {
         auto w = janela<TFrmRelOutros>();

@@ -10,7 +10,7 @@
 #include "FixtureRcl.h"
 #include "DestinoMensagens.h"
 #include "Saidas.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 #include "Visualizacao.h"
 
 #include <QApplication>
@@ -72,8 +72,8 @@ protected:
     }
     int contaGravadas() { return static_cast<int>(atual_.db().consulta("SELECT * FROM ANEXO_RREO_03").size()); }
 
-    test::TestDatabase atual_;
-    test::TestDatabase anterior_;
+    test::BaseDeTeste atual_;
+    test::BaseDeTeste anterior_;
     DestinoMensagensGravadas sink_;
     DestinoMensagensNoEscopo scoped_{&sink_};
     QTemporaryDir pasta_;
@@ -184,7 +184,7 @@ TEST_F(JanelaRcl, AStoreThatFailsKeepsTheEarlierRowsShowsTheErrorAndStillPrints)
                                           {"TIPO_RELATORIO", t("RECEITA")}, {"TOTAL", v("123.45")}});
     {
         db::Conexao dono;
-        dono.abre(atual_.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        dono.abre(atual_.caminho(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         dono.executa("CREATE EXCEPTION E_TESTE_RCL 'linha recusada'");
         dono.executa("GRANT USAGE ON EXCEPTION E_TESTE_RCL TO PUBLIC");
         dono.executa("CREATE TRIGGER T_TESTE_RCL FOR ANEXO_RREO_03 BEFORE INSERT AS BEGIN "

@@ -11,7 +11,7 @@
 #include "FixtureRgf1.h"
 #include "DestinoMensagens.h"
 #include "Saidas.h"
-#include "TestDatabase.h"
+#include "BaseDeTeste.h"
 #include "Visualizacao.h"
 
 #include <QApplication>
@@ -110,8 +110,8 @@ protected:
         }
     }
 
-    test::TestDatabase atual_;
-    test::TestDatabase anterior_;
+    test::BaseDeTeste atual_;
+    test::BaseDeTeste anterior_;
     DestinoMensagensGravadas sink_;
     DestinoMensagensNoEscopo scoped_{&sink_};
     QTemporaryDir saida_;
@@ -382,7 +382,7 @@ TEST_F(JanelaRgf1, EveryPrintThatStopsSaysWhyAndPrintsNothing)
          true, "", TipoMensagem::Erro, nullptr,
          [this] {
              db::Conexao dono;
-             dono.abre(atual_.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+             dono.abre(atual_.caminho(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
              dono.executa("DROP VIEW CONPLA_TCE_MES");
          }},
     };

@@ -11,11 +11,11 @@ namespace qorva::test {
 
 // A fresh database with the suite schema in a temporary folder, removed at
 // the end of the test. Opened with the suite's fixed account, embedded.
-class TestDatabase {
+class BaseDeTeste {
 public:
-    explicit TestDatabase(const QString &fileName = QStringLiteral("KVOL2024.FDB"));
-    QString path() const { return path_; }
-    QString folder() const { return dir_.path(); }
+    explicit BaseDeTeste(const QString &nomeArquivo = QStringLiteral("KVOL2024.FDB"));
+    QString caminho() const { return path_; }
+    QString pasta() const { return dir_.path(); }
     db::Conexao &db() { return db_; }
 
 private:

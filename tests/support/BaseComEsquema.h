@@ -4,8 +4,8 @@
 
 namespace qorva::test {
 
-// Writes a new database with the suite schema at `path`. The schema is
+// Writes a new database with the suite schema at `caminho`. The schema is
 // installed once per test process and its file copied after that.
-void createSchemaDatabase(const QString &path);
+void criaBaseComEsquema(const QString &caminho);
 
 } // namespace qorva::test
