@@ -6,9 +6,9 @@ namespace qorva::test {
 
 BaseDeTeste::BaseDeTeste(const QString &nomeArquivo)
 {
-    path_ = dir_.filePath(nomeArquivo);
-    criaBaseComEsquema(path_);
-    db_.abre(path_);
+    caminho_ = dir_.filePath(nomeArquivo);
+    criaBaseComEsquema(caminho_);
+    db_.abre(caminho_);
 }
 
 } // namespace qorva::test

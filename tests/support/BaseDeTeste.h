@@ -14,13 +14,13 @@ namespace qorva::test {
 class BaseDeTeste {
 public:
     explicit BaseDeTeste(const QString &nomeArquivo = QStringLiteral("KVOL2024.FDB"));
-    QString caminho() const { return path_; }
+    QString caminho() const { return caminho_; }
     QString pasta() const { return dir_.path(); }
     db::Conexao &db() { return db_; }
 
 private:
     QTemporaryDir dir_;
-    QString path_;
+    QString caminho_;
     db::Conexao db_;
 };
 
