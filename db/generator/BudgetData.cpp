@@ -100,7 +100,7 @@ void YearBuilder::buildFichas()
         }
     }
     // A special credit opened during the year, on a line of its own.
-    if (size_ != Size::Tiny) {
+    if (size_ != Tamanho::Pequeno) {
         Ficha f = fichas_.front();
         f.ficha = ++ficha;
         f.element = QStringLiteral("4.4.90.52");
@@ -255,7 +255,7 @@ void YearBuilder::planExecution(Prng &r, Commitment &c, std::map<int, int> &numl
         open += c.annulment;
     }
     // The demo's payroll of the year is liquidated whole, as a real one is.
-    const bool folhaDemo = size_ == Size::Demo && c.tipo == QLatin1Char('E') && !c.restoYear;
+    const bool folhaDemo = size_ == Tamanho::Demonstracao && c.tipo == QLatin1Char('E') && !c.restoYear;
     if (!r.chance(c.restoYear ? 70 : 92) && !folhaDemo)
         return;
     const int parts = c.tipo == QLatin1Char('G') ? static_cast<int>(r.range(2, 4)) : 1;
@@ -323,7 +323,7 @@ void YearBuilder::buildAllotmentChanges()
         db::Valor dtlei = kNull;
         if (d != 2 || sizeConf(size_).decrees < 2)
             dtlei = day(when.addDays(-r.range(1, 20)));
-        else if (size_ == Size::Demo)
+        else if (size_ == Tamanho::Demonstracao)
             dtlei = day(when.addDays(-7));
         add("CADDECRETO", "DECRETO, LEI, DTLEI, DTLAN, ORIGEM",
             {num(decreto), text(QString::number(separado(3400) + d) + QLatin1Char('/') + QString::number(year_)), dtlei,
@@ -347,7 +347,7 @@ void YearBuilder::buildAllotmentChanges()
         // the origin of its resource, a finding of the decree file; the
         // demo's reductions are annulments of allotments (1).
         if (ie == 1 && from != to)
-            change(from, 1, -value, text(size_ == Size::Demo ? QStringLiteral("1") : QStringLiteral("4")));
+            change(from, 1, -value, text(size_ == Tamanho::Demonstracao ? QStringLiteral("1") : QStringLiteral("4")));
         if (d % 3 == 0 && from != to) { // a transfer between lines
             const Cents t = value / 4;
             change(to, 9, t, kNull);
@@ -465,7 +465,7 @@ void YearBuilder::writeCommitments()
 // remaining-payable year instead of none.
 db::Valor YearBuilder::blankRestoYear(const Commitment &c) const
 {
-    return size_ != Size::Tiny && c.nempg % 29 == 0 ? text(QString()) : kNull;
+    return size_ != Tamanho::Pequeno && c.nempg % 29 == 0 ? text(QString()) : kNull;
 }
 
 // Remaining payables of the year before kept on extra-budgetary lines:
@@ -475,7 +475,7 @@ db::Valor YearBuilder::blankRestoYear(const Commitment &c) const
 // out. Written last so that the data drawn before stays as it was.
 void YearBuilder::remainingPayablesOnExtraLines()
 {
-    if (size_ == Size::Tiny || fichas_.empty() || companies_.empty())
+    if (size_ == Tamanho::Pequeno || fichas_.empty() || companies_.empty())
         return;
     Prng r = rng_.fork(11);
     int pkemp = 0;
@@ -493,7 +493,7 @@ void YearBuilder::remainingPayablesOnExtraLines()
         const char *balco;
     };
     static const Line lines[] = {{90001, "3211100000000"}, {90002, "3212100000000"}, {90003, "3221100000000"}};
-    const int perLine = (size_ == Size::Large ? 300 : 30) * escala_;
+    const int perLine = (size_ == Tamanho::Grande ? 300 : 30) * escala_;
     const int empresa = 1;
     std::vector<std::size_t> budget; // the entity's budget lines, for the earlier classification
     for (std::size_t i = 0; i < fichas_.size(); ++i)
@@ -626,7 +626,7 @@ void YearBuilder::remainingPayables()
 // data drawn before stays as it was; the journal does not show it.
 void YearBuilder::extraordinaryCreditDecrees()
 {
-    if (size_ == Size::Tiny)
+    if (size_ == Tamanho::Pequeno)
         return;
     const auto home = std::find_if(fichas_.begin(), fichas_.end(), [](const Ficha &f) { return f.empresa == 1; });
     if (home == fichas_.end())
@@ -697,8 +697,8 @@ void YearBuilder::extraBudgetary()
                  text(account), num(extra)});
         const int conta = bankFor(x.entity, QStringLiteral("0001"));
         const Res rs = res(x.entity == 3 ? QStringLiteral("0050") : QStringLiteral("0001"));
-        const int months = size_ == Size::Tiny ? 3 : 12;
-        const int perMonth = (size_ == Size::Large ? 8 : size_ == Size::Demo ? 2 : 1) * escala_;
+        const int months = size_ == Tamanho::Pequeno ? 3 : 12;
+        const int perMonth = (size_ == Tamanho::Grande ? 8 : size_ == Tamanho::Demonstracao ? 2 : 1) * escala_;
         for (int m = 1; m <= months; ++m) {
             for (int k = 0; k < perMonth; ++k) {
                 const Cents v = r.range(50000, x.asset ? 2000000 : 6000000);
@@ -868,7 +868,7 @@ void YearBuilder::revenue()
                                          QStringLiteral("1718018"), QStringLiteral("171806"),  QStringLiteral("1728011"),
                                          QStringLiteral("1728012"), QStringLiteral("1728013")};
         const QString digitos = QString(rec.code).remove(QLatin1Char('.'));
-        return size_ == Size::Demo && rec.empresa == 1 &&
+        return size_ == Tamanho::Demonstracao && rec.empresa == 1 &&
                std::any_of(base.begin(), base.end(), [&](const QString &p) { return digitos.startsWith(p); });
     };
     for (Rec &rec : recs) {
@@ -926,7 +926,7 @@ void YearBuilder::revenue()
     };
     // Forecast re-estimates during the year.
     for (const Rec &rec : recs) {
-        if (!r.chance(size_ == Size::Tiny ? 100 : 40))
+        if (!r.chance(size_ == Tamanho::Pequeno ? 100 : 40))
             continue;
         const QDate when = randomDate(r, year_, static_cast<int>(r.range(3, 10)));
         const Cents v = rec.budget * r.range(-8, 15) / 100 / 100 * 100;

@@ -2,7 +2,7 @@
 
 #include "Banco.h"
 #include "Decimal.h"
-#include "SchemaInstaller.h"
+#include "InstaladorEsquema.h"
 
 #include <QDate>
 #include <QDir>
@@ -79,7 +79,7 @@ QString caminhoDefinicoes(const QString &dir)
 
 void geraDefinicoes(const QString &path, const std::vector<int> &anos, const QString &uf)
 {
-    schema::installDefinitionsSchema(path);
+    schema::instalaEsquemaDefinicoes(path);
     db::Conexao db;
     db.abre(path);
     db::Transacao tx(db);

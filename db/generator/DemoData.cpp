@@ -64,7 +64,7 @@ void numeraDiario(const QString &path)
 // of an entity, account and source end the year with the balance the journal
 // gives that cash account and source, the year's other movement in one order
 // of 31 December on the first of them.
-void concilaOrdensCaixa(const QString &path, int year)
+void concilaOrdensCaixa(const QString &path, int ano)
 {
     db::Conexao db;
     db.abre(path);
@@ -103,7 +103,7 @@ void concilaOrdensCaixa(const QString &path, int year)
         const Decimal zero = Decimal::deInteiro(0);
         db.executa(db::Sql(QStringLiteral("INSERT INTO ORDCAI (CODIGO, CONTA, CONTAD, DTLAN, DEBIT, CREDI, HISTORICO) "
                                           "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                           {++codigo, d.conta, d.contad, QDate(year, 12, 31), diferenca.negativo() ? -diferenca : zero,
+                           {++codigo, d.conta, d.contad, QDate(ano, 12, 31), diferenca.negativo() ? -diferenca : zero,
                             diferenca.negativo() ? zero : diferenca, QStringLiteral("DEMAIS MOVIMENTOS DO EXERCÍCIO")}));
     }
     t.confirma();

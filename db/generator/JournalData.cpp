@@ -19,7 +19,7 @@ void YearBuilder::openingAndClosing()
         ev.pair(bankAccount_.at(conta), QStringLiteral("2371102000000"), v, rs);
         ev.pair(QStringLiteral("7211101000000"), QStringLiteral("8211101000000"), v, rs);
     }
-    if (size_ == Size::Demo) {
+    if (size_ == Tamanho::Demonstracao) {
         // The long-term debt the demo amortises was contracted in earlier
         // years: it opens with ten years' instalments, so that nine are left
         // at the end of the year and no loan ends it below zero.
@@ -79,7 +79,7 @@ db::Valor YearBuilder::chave(const Event &e)
 
 void YearBuilder::journal()
 {
-    if (size_ == Size::Demo)
+    if (size_ == Tamanho::Demonstracao)
         financiaFontes();
     std::stable_sort(events_.begin(), events_.end(), [](const Event &a, const Event &b) {
         if (a.date != b.date)

@@ -22,7 +22,7 @@ void YearBuilder::licitaconProcurements()
         return d;
     };
     // A large municipality runs some three thousand procurements a year.
-    const int n = (size_ == Size::Tiny ? 6 : size_ == Size::Demo ? 30 : 3000 * scale_) * escala_;
+    const int n = (size_ == Tamanho::Pequeno ? 6 : size_ == Tamanho::Demonstracao ? 30 : 3000 * scale_) * escala_;
     const QString yy = QString::number(year_).right(2);
 
     // Winners and the managing body of a price registration, with their court document number.
@@ -87,7 +87,7 @@ void YearBuilder::licitaconProcurements()
         // One in five is still open, and the lote and item files then send
         // its items without a winner, a finding of theirs; the demo's
         // procurements of the year are all judged.
-        const bool awarded = r.chance(80) || size_ == Size::Demo;
+        const bool awarded = r.chance(80) || size_ == Tamanho::Demonstracao;
         const QDate adj = opening.date().addDays(r.range(3, 12));
         const QDate hom = adj.addDays(r.range(1, 5));
         const Cents valor = r.range(800000, obra ? 90000000 : 20000000);
@@ -181,7 +181,7 @@ void YearBuilder::licitaconSentItemsAndUnits()
             {text(QString::fromLatin1(un.sigla)), text(u(un.descricao)),
              un.tce ? text(QString::fromLatin1(un.tce)) : kNull});
 
-    const int n = (size_ == Size::Tiny ? 3 : size_ == Size::Large ? 60 : 12) * escala_;
+    const int n = (size_ == Tamanho::Pequeno ? 3 : size_ == Tamanho::Grande ? 60 : 12) * escala_;
     const QString yy = QString::number(year_ - 1).right(2);
     static const struct {
         const char *modlic, *discr7;
@@ -349,7 +349,7 @@ void YearBuilder::licitaconContractItems()
     for (const auto &[numlic, items] : byProcurement) {
         const bool temLote = std::any_of(items.begin(), items.end(), [](const PurchaseItem &it) { return it.inLote; });
         // A large municipality also signs contracts from procurements judged by item.
-        const bool assina = size_ == Size::Large ? temLote || r.chance(12) : temLote && r.chance(60);
+        const bool assina = size_ == Tamanho::Grande ? temLote || r.chance(12) : temLote && r.chance(60);
         if (!assina)
             continue;
         ++k;
@@ -423,7 +423,7 @@ void YearBuilder::licitaconPersonsAndCommissions()
              text(QStringLiteral("comissao%1@prefeitura.rs.gov.br").arg(codif))});
         add("MEMBROS", "CODCOMISS, CPF, CODIGO, NOME, CARGO, CARGOTP, CARGO_ENTIDADE",
             {num(m.codcomiss), text(cpf), num(++codigo), text(name.left(80)), text(QLatin1String(m.cargo)),
-             m.cargoTp ? text(u(m.cargoTp)) : size_ == Size::Demo ? text(QStringLiteral("Outra")) : kNull,
+             m.cargoTp ? text(u(m.cargoTp)) : size_ == Tamanho::Demonstracao ? text(QStringLiteral("Outra")) : kNull,
              text(u(m.cargoEntidade))});
     }
 }

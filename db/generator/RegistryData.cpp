@@ -256,9 +256,9 @@ void YearBuilder::bankAccounts()
             // the cash-availability annex reads it apart from the other powers'.
             const bool previdencia = e.tipo == 8 && fon == QLatin1String("0050");
             const QString balcoTce = !previdencia              ? QStringLiteral("1111102000000")
-                                     : size_ == Size::Demo ? QStringLiteral("1111106000000")
+                                     : size_ == Tamanho::Demonstracao ? QStringLiteral("1111106000000")
                                                            : QStringLiteral("1111150000000");
-            if (previdencia && size_ == Size::Demo)
+            if (previdencia && size_ == Tamanho::Demonstracao)
                 contaComNiveis(balcoTce, u("BANCOS CONTA MOVIMENTO - RPPS"), "F");
             add("DESCON", "CONTA, CONTAC, NOME, BANCO, AGENCIA, BALCO, BALCO_TCE, EMPRESA, ORGAO_TCE, UNIDADE_TCE",
                 {num(conta), text(number),

@@ -58,7 +58,7 @@ void YearBuilder::constitutionalIndices()
          7000000, false},
     };
     std::vector<Line> todas(std::begin(lines), std::end(lines));
-    if (size_ == Size::Demo)
+    if (size_ == Tamanho::Demonstracao)
         todas.insert(todas.end(), std::begin(demoLines), std::end(demoLines));
     add("TABCATEC_SUB", "CATEC, SUBDESDOBRO, NOME, CATECSUB",
         {text(QStringLiteral("3.1.90.11.74")), text(QStringLiteral("01.00.00")), text(u("SUBSÍDIO DOS VEREADORES")),
@@ -200,7 +200,7 @@ void YearBuilder::fiscalManagementAnnexes()
     for (const auto &e : ref::entities()) {
         const QString fon = e.tipo == 8 ? QStringLiteral("0050") : QStringLiteral("0001");
         // The demo's pension fund has no free resources: all its cash is its own.
-        novo(e.code, fon, e.tipo == 8 && size_ == Size::Demo ? "1111106000000" : "1111101000000", 2);
+        novo(e.code, fon, e.tipo == 8 && size_ == Tamanho::Demonstracao ? "1111106000000" : "1111101000000", 2);
         novo(e.code, fon, "1141101000000", 3);
         novo(e.code, fon, "1141102000000", 4);
         if (e.tipo == 8)
@@ -229,7 +229,7 @@ void YearBuilder::fiscalManagementAnnexes()
         // In the demo only the executive borrows, as a municipality does: the
         // chamber and the pension fund take no loans and no anticipations.
         // The amounts are drawn all the same, so that the rest stays as it was.
-        const bool toma = size_ != Size::Demo || e.tipo == 1;
+        const bool toma = size_ != Tamanho::Demonstracao || e.tipo == 1;
         auto lancaSeToma = [&](int mes, const char *debito, const char *credito, Cents quantia) {
             if (toma)
                 lanca(e.code, mes, debito, credito, quantia);
@@ -298,7 +298,7 @@ void YearBuilder::fiscalManagementAnnexes()
             // The demo borrows as a municipality does: a revenue anticipation
             // is paid back within the year and is no budget revenue, and the
             // other internal operations are a small part of the contracted.
-            if (size_ == Size::Demo) {
+            if (size_ == Tamanho::Demonstracao) {
                 const QByteArray code(x.code);
                 if (code.startsWith("2118.01.5"))
                     continue;
@@ -761,7 +761,7 @@ void YearBuilder::personnelAnnex()
     // The demo municipality's payroll in the proportions of a real one of
     // its size: the month's amounts of each element (before a draw of 80
     // to 120 %), the chamber paid apart every month.
-    const bool demo = size_ == Size::Demo;
+    const bool demo = size_ == Tamanho::Demonstracao;
     auto baseDemo = [](std::size_t i) -> Cents {
         switch (i) {
         case 0: return 33000000;  // the city hall's pay

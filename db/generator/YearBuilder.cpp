@@ -7,11 +7,11 @@
 
 namespace qorva::datagen::detail {
 
-YearBuilder::YearBuilder(const QString &path, int year, Size size, int procurementScale, Uf uf, int escala)
-    : uf_(uf), year_(year), scale_(std::max(1, procurementScale)), escala_(std::max(1, escala)),
-      licBase_(separado(size == Size::Large ? 100000 : 5000)), nlicBase_(separado(size == Size::Large ? 200000 : 15000)),
-      size_(size), conf_(scaled(sizeConf(size), escala_)),
-      rng_(0x51A0C0DEull ^ (static_cast<std::uint64_t>(year) * 0x9E3779B1ull)), ins_(path), path_(path)
+YearBuilder::YearBuilder(const QString &path, int ano, Tamanho tamanho, int escalaLicitacoes, Uf uf, int escala)
+    : uf_(uf), year_(ano), scale_(std::max(1, escalaLicitacoes)), escala_(std::max(1, escala)),
+      licBase_(separado(tamanho == Tamanho::Grande ? 100000 : 5000)), nlicBase_(separado(tamanho == Tamanho::Grande ? 200000 : 15000)),
+      size_(tamanho), conf_(scaled(sizeConf(tamanho), escala_)),
+      rng_(0x51A0C0DEull ^ (static_cast<std::uint64_t>(ano) * 0x9E3779B1ull)), ins_(path), path_(path)
 {
 }
 
@@ -50,7 +50,7 @@ void YearBuilder::run()
     fiscalManagementAnnexes();
     pessoalEstados();
     remainingPayables();
-    ins_.finish();
+    ins_.confirma();
     etapa("dados dos anexos");
     commissionDocuments();
     verbasIndenizatoriasRO();
@@ -59,16 +59,16 @@ void YearBuilder::run()
     procurementEventDocuments();
     licitaconContractChanges();
     licitaconContracts();
-    if (size_ == Size::Large)
+    if (size_ == Tamanho::Grande)
         documentSizes();
-    ins_.close();
+    ins_.fecha();
     etapa("documentos, notas e contratos");
 }
 
 void YearBuilder::etapa(const char *nome)
 {
-    const long long linhas = ins_.rows() - linhasAteAqui_;
-    linhasAteAqui_ = ins_.rows();
+    const long long linhas = ins_.linhas() - linhasAteAqui_;
+    linhasAteAqui_ = ins_.linhas();
     if (!progresso_)
         return;
     QString linha = QStringLiteral("%1: %2").arg(year_).arg(QString::fromUtf8(nome));
@@ -110,7 +110,7 @@ const std::vector<ref::Named> &YearBuilder::revenueGroups() const
 
 void YearBuilder::add(const char *table, const char *columns, const db::Valores &values)
 {
-    ins_.add(QLatin1String(table), QLatin1String(columns), values);
+    ins_.insere(QLatin1String(table), QLatin1String(columns), values);
 }
 
 Event &YearBuilder::newEvent(const QDate &date, int ug, const QString &evento, const QString &discri)

@@ -4,10 +4,10 @@
 
 #pragma once
 
-#include "DataGen.h"
+#include "Gerador.h"
 
 #include "BaseDados.h"
-#include "BatchInsert.h"
+#include "CargaEmLote.h"
 #include "Configuracao.h"
 #include "DadosMapeamento.h"
 #include "Banco.h"
@@ -18,7 +18,7 @@
 #include "DestinoMensagens.h"
 #include "Renumeracao.h"
 #include "Prng.h"
-#include "SchemaInstaller.h"
+#include "InstaladorEsquema.h"
 #include "SuiteData.h"
 #include "Win1252.h"
 
@@ -61,14 +61,14 @@ struct SizeConf {
     int amountDivisor; // keeps the year's totals near a real municipality's
 };
 
-inline SizeConf sizeConf(Size size)
+inline SizeConf sizeConf(Tamanho tamanho)
 {
-    switch (size) {
-    case Size::Tiny:
+    switch (tamanho) {
+    case Tamanho::Pequeno:
         return {8, 24, 3, 2, 1, 3, 1, 3, 2, 1, 1};
-    case Size::Demo:
+    case Tamanho::Demonstracao:
         return {250, 4000, 0, 0, 0, 0, 3, 12, 0, 12, 2};
-    case Size::Large:
+    case Tamanho::Grande:
         return {4000, 100000, 0, 0, 0, 0, 40, 12, 0, 60, 50};
     }
     return {};
@@ -149,9 +149,9 @@ inline QString makeCpf(Prng &rng)
     return QStringLiteral("%1.%2.%3-%4").arg(d.mid(0, 3), d.mid(3, 3), d.mid(6, 3), d.mid(9, 2));
 }
 
-inline QDate randomDate(Prng &rng, int year, int month)
+inline QDate randomDate(Prng &rng, int ano, int month)
 {
-    const QDate first(year, month, 1);
+    const QDate first(ano, month, 1);
     return first.addDays(rng.below(first.daysInMonth()));
 }
 
@@ -298,7 +298,7 @@ inline QString ufPreposicao(Uf uf)
 
 class YearBuilder {
 public:
-    YearBuilder(const QString &path, int year, Size size, int procurementScale = 1, Uf uf = Uf::RS, int escala = 1);
+    YearBuilder(const QString &path, int ano, Tamanho tamanho, int escalaLicitacoes = 1, Uf uf = Uf::RS, int escala = 1);
     // Told after each group of tables, with the rows that group wrote.
     void setProgresso(std::function<void(const QString &linha)> progresso) { progresso_ = std::move(progresso); }
     void run();
@@ -406,10 +406,10 @@ private:
     int accountant_ = 0; // supplier code of the accountant the register names
     // The year after the data's: a database of an earlier year is closed.
     int currentYear_ = 0;
-    Size size_;
+    Tamanho size_;
     SizeConf conf_;
     Prng rng_;
-    BatchInsert ins_;
+    CargaEmLote ins_;
     QString path_;
 
     std::vector<int> persons_, companies_;
@@ -448,7 +448,7 @@ public:
 
 // The demo's completions, after its years are built (DemoData.cpp).
 void numeraDiario(const QString &path);
-void concilaOrdensCaixa(const QString &path, int year);
+void concilaOrdensCaixa(const QString &path, int ano);
 void escreveParametrosVereadores(const QString &pasta, const QString &database);
 QString exportaDezembroAnterior(const QString &out, int anoAnterior, const QString &raiz);
 void escreveConfiguracaoUsuario(const QString &pasta, const QString &pastaAnterior);

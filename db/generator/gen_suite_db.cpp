@@ -3,9 +3,9 @@
 // --complete, brings the databases of such a folder made by an earlier build
 // up to the current schema.
 
-#include "DataGen.h"
+#include "Gerador.h"
 #include "Banco.h"
-#include "SchemaInstaller.h"
+#include "InstaladorEsquema.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,7 +45,7 @@ int completa(const QString &pasta)
         return 1;
     }
     for (const QString &banco : bancos) {
-        const QStringList criados = qorva::schema::completeSuiteSchema(banco);
+        const QStringList criados = qorva::schema::completaEsquemaSuite(banco);
         std::printf("%s: %s\n", QDir::toNativeSeparators(banco).toLocal8Bit().constData(),
                     (criados.isEmpty() ? QStringLiteral("em dia")
                                        : QStringLiteral("criados ") + criados.join(QStringLiteral(", ")))
@@ -61,7 +61,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    qorva::datagen::Options opt;
+    qorva::datagen::Opcoes opt;
     bool haveSize = false, haveYear = false, tempos = false;
     const bool completar = args.value(0) == QLatin1String("--complete");
     if (completar && (args.size() != 2 || args[1].isEmpty()))
@@ -70,25 +70,25 @@ int main(int argc, char **argv)
         const QString a = args[i];
         auto value = [&]() -> QString { return i + 1 < args.size() ? args[++i] : QString(); };
         if (a == QLatin1String("--size")) {
-            const auto s = qorva::datagen::parseSize(value());
+            const auto s = qorva::datagen::tamanhoDeTexto(value());
             if (!s)
                 return usage(QStringLiteral("Tamanho inválido: use tiny, demo ou large."));
-            opt.size = *s;
+            opt.tamanho = *s;
             haveSize = true;
         } else if (a == QLatin1String("--year")) {
             bool ok = false;
             const QString v = value();
-            opt.year = v.toInt(&ok);
+            opt.ano = v.toInt(&ok);
             if (!ok || v.size() != 4)
                 return usage(QStringLiteral("Ano inválido: %1").arg(v));
             haveYear = true;
         } else if (a == QLatin1String("--out")) {
-            opt.outDir = value();
+            opt.pastaSaida = value();
         } else if (a == QLatin1String("--procurement-scale")) {
             bool ok = false;
             const QString v = value();
-            opt.procurementScale = v.toInt(&ok);
-            if (!ok || opt.procurementScale < 1)
+            opt.escalaLicitacoes = v.toInt(&ok);
+            if (!ok || opt.escalaLicitacoes < 1)
                 return usage(QStringLiteral("Fator de licitações inválido: %1").arg(v));
         } else if (a == QLatin1String("--scale")) {
             bool ok = false;
@@ -100,12 +100,12 @@ int main(int argc, char **argv)
                                  .arg(qorva::datagen::kEscalaMaxima));
         } else if (a == QLatin1String("--uf")) {
             const QString v = value();
-            const auto uf = qorva::datagen::parseUf(v);
+            const auto uf = qorva::datagen::ufDeTexto(v);
             if (!uf)
                 return usage(QStringLiteral("Estado inválido: %1 (use SP, RO, GO, PI, MA ou RS).").arg(v));
             opt.uf = *uf;
         } else if (a == QLatin1String("--force")) {
-            opt.force = true;
+            opt.substitui = true;
         } else if (a == QLatin1String("--tempos")) {
             tempos = true;
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
@@ -114,7 +114,7 @@ int main(int argc, char **argv)
             return usage(QStringLiteral("Opção desconhecida: %1").arg(a));
         }
     }
-    if (!completar && (!haveSize || !haveYear || opt.outDir.isEmpty()))
+    if (!completar && (!haveSize || !haveYear || opt.pastaSaida.isEmpty()))
         return usage(QStringLiteral("Informe --size, --year e --out."));
     try {
         if (completar)
@@ -140,10 +140,10 @@ int main(int argc, char **argv)
             fimAnterior = agora;
             cpuAnterior = cpu;
         };
-        const auto r = qorva::datagen::generate(opt);
-        std::printf("%s\n%s\n%s\n", QDir::toNativeSeparators(r.currentDatabase).toLocal8Bit().constData(),
-                    QDir::toNativeSeparators(r.previousDatabase).toLocal8Bit().constData(),
-                    QDir::toNativeSeparators(r.iniPath).toLocal8Bit().constData());
+        const auto r = qorva::datagen::gera(opt);
+        std::printf("%s\n%s\n%s\n", QDir::toNativeSeparators(r.baseAtual).toLocal8Bit().constData(),
+                    QDir::toNativeSeparators(r.baseAnterior).toLocal8Bit().constData(),
+                    QDir::toNativeSeparators(r.arquivoIni).toLocal8Bit().constData());
         std::printf("Concluído em %.1f s.\n", static_cast<double>(t.elapsed()) / 1000.0);
         return 0;
     } catch (const qorva::db::ErroBanco &e) {

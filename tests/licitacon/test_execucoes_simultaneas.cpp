@@ -1,5 +1,5 @@
 #include "BaseDados.h"
-#include "DataGen.h"
+#include "Gerador.h"
 #include "SuiteFolder.h"
 #include "TdmLicitacon.h"
 
@@ -83,7 +83,7 @@ TEST(ExecucoesSimultaneas, CadaConjuntoDeArquivosConcordaConsigo)
         GTEST_SKIP() << "QORVA_TEST_SERVER não definido";
     test::SuiteFolder suite(test::SuiteFolder::Options{.currentYear = false, .servidor = servidor});
     ASSERT_TRUE(QDir().mkpath(suite.folder() + QStringLiteral("ARQ2024")));
-    datagen::generateYear(suite.databasePath(2024), 2024, datagen::Size::Tiny);
+    datagen::geraAno(suite.databasePath(2024), 2024, datagen::Tamanho::Pequeno);
     // Every unsent procurement closes by the end date: a run marks them all.
     suite.exec(2024, QStringLiteral("INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, NUMLIC, TIPO_FASE, TIPO_EVENTO, "
                                     "DT_EVENTO, SQ_EVENTO) SELECT 9000000 + NLICITACAO, 'L', NLICITACAO, 'ADH', "
@@ -129,7 +129,7 @@ TEST(ExecucoesSimultaneas, SoMarcaOQueOsArquivosLevaramEncerrado)
     test::SuiteFolder suite(test::SuiteFolder::Options{
         .currentYear = false, .servidor = qEnvironmentVariable("QORVA_TEST_SERVER")});
     ASSERT_TRUE(QDir().mkpath(suite.folder() + QStringLiteral("ARQ2024")));
-    datagen::generateYear(suite.databasePath(2024), 2024, datagen::Size::Tiny);
+    datagen::geraAno(suite.databasePath(2024), 2024, datagen::Tamanho::Pequeno);
     // Two unsent procurements of entity 1 with no closing event by the end date.
     suite.exec(2024, QStringLiteral("DELETE FROM QORVA_EVENTO WHERE TIPO = 'L' AND TIPO_EVENTO IN "
                                     "('ANO','ENC','EFI','EFH','EFC','REO')"));

@@ -1,7 +1,7 @@
 #include "SchemaTemplate.h"
 
 #include "Banco.h"
-#include "SchemaInstaller.h"
+#include "InstaladorEsquema.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,7 +17,7 @@ void createSchemaDatabase(const QString &path)
     if (templatePath.isEmpty()) {
         dir = std::make_unique<QTemporaryDir>();
         templatePath = dir->filePath(QStringLiteral("SCHEMA.FDB"));
-        schema::installSuiteSchema(templatePath);
+        schema::instalaEsquemaSuite(templatePath);
     }
     if (!QFile::copy(templatePath, path))
         throw db::ErroBanco(QStringLiteral("Não foi possível copiar a base modelo para %1").arg(path));

@@ -1,4 +1,4 @@
-#include "SchemaInstaller.h"
+#include "InstaladorEsquema.h"
 
 #include "Banco.h"
 #include "MotorEmbutido.h"
@@ -14,7 +14,7 @@ static void initSchemaResource() { Q_INIT_RESOURCE(schema); }
 
 namespace qorva::schema {
 
-QStringList splitScript(const QString &script)
+QStringList divideScript(const QString &script)
 {
     QStringList out;
     QString term = QStringLiteral(";");
@@ -91,7 +91,7 @@ namespace {
 QString statusText(const ISC_STATUS *status);
 }
 
-void createDatabase(const QString &path)
+void criaBase(const QString &path)
 {
     motor::prepara();
     ISC_STATUS_ARRAY status{};
@@ -170,10 +170,10 @@ private:
 
 } // namespace
 
-void runScript(const QString &path, const QString &user, const QString &password, const QString &script)
+void executaScript(const QString &path, const QString &user, const QString &password, const QString &script)
 {
     RawAttachment att(path, user, password);
-    for (const QString &stmt : splitScript(script)) {
+    for (const QString &stmt : divideScript(script)) {
         try {
             att.execute(stmt);
         } catch (const db::ErroBanco &e) {
@@ -195,23 +195,23 @@ QString script(const QString &nome)
 
 } // namespace
 
-QString suiteSchema() { return script(QStringLiteral("schema.sql")); }
+QString esquemaSuite() { return script(QStringLiteral("schema.sql")); }
 
-QString definitionsSchema() { return script(QStringLiteral("definicoes.sql")); }
+QString esquemaDefinicoes() { return script(QStringLiteral("definicoes.sql")); }
 
-void installDefinitionsSchema(const QString &path)
+void instalaEsquemaDefinicoes(const QString &path)
 {
-    createDatabase(path);
-    runScript(path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), definitionsSchema());
+    criaBase(path);
+    executaScript(path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), esquemaDefinicoes());
 }
 
-void installSuiteSchema(const QString &path)
+void instalaEsquemaSuite(const QString &path)
 {
-    createDatabase(path);
-    runScript(path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), suiteSchema());
+    criaBase(path);
+    executaScript(path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), esquemaSuite());
 }
 
-QStringList completeSuiteSchema(const QString &path)
+QStringList completaEsquemaSuite(const QString &path)
 {
     db::Conexao d;
     d.abre(path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
@@ -228,7 +228,7 @@ QStringList completeSuiteSchema(const QString &path)
     static const QRegularExpression concede(QStringLiteral("^\\s*GRANT\\s.*\\sON\\s+(\\w+)\\s+TO\\s"),
                                             QRegularExpression::CaseInsensitiveOption);
     QStringList feitos;
-    for (const QString &comando : splitScript(suiteSchema())) {
+    for (const QString &comando : divideScript(esquemaSuite())) {
         QRegularExpressionMatch m = criaIndice.match(comando);
         if (m.hasMatch() && !indices.contains(m.captured(1).toUpper())) {
             d.executa(comando);
