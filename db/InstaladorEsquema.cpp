@@ -10,52 +10,52 @@
 
 #include <ibase.h>
 
-static void initSchemaResource() { Q_INIT_RESOURCE(schema); }
+static void iniciaRecursoEsquema() { Q_INIT_RESOURCE(schema); }
 
 namespace qorva::schema {
 
-QStringList divideScript(const QString &script)
+QStringList divideScript(const QString &textoScript)
 {
-    QStringList out;
-    QString term = QStringLiteral(";");
-    QString current;
-    const qsizetype n = script.size();
+    QStringList instrucoes;
+    QString terminador = QStringLiteral(";");
+    QString atual;
+    const qsizetype n = textoScript.size();
     qsizetype i = 0;
-    auto flush = [&]() {
-        const QString stmt = current.trimmed();
-        current.clear();
-        if (stmt.isEmpty())
+    auto fechaInstrucao = [&]() {
+        const QString instrucao = atual.trimmed();
+        atual.clear();
+        if (instrucao.isEmpty())
             return;
-        const QString upper = stmt.toUpper();
-        if (upper == QLatin1String("COMMIT") || upper == QLatin1String("COMMIT WORK") ||
-            upper.startsWith(QLatin1String("SET SQL DIALECT")) || upper.startsWith(QLatin1String("SET NAMES")) ||
-            upper.startsWith(QLatin1String("SET AUTODDL")))
+        const QString maiusculas = instrucao.toUpper();
+        if (maiusculas == QLatin1String("COMMIT") || maiusculas == QLatin1String("COMMIT WORK") ||
+            maiusculas.startsWith(QLatin1String("SET SQL DIALECT")) || maiusculas.startsWith(QLatin1String("SET NAMES")) ||
+            maiusculas.startsWith(QLatin1String("SET AUTODDL")))
             return;
-        out << stmt;
+        instrucoes << instrucao;
     };
     while (i < n) {
-        const QChar c = script.at(i);
+        const QChar c = textoScript.at(i);
         // Line comment.
-        if (c == QLatin1Char('-') && i + 1 < n && script.at(i + 1) == QLatin1Char('-')) {
-            while (i < n && script.at(i) != QLatin1Char('\n'))
+        if (c == QLatin1Char('-') && i + 1 < n && textoScript.at(i + 1) == QLatin1Char('-')) {
+            while (i < n && textoScript.at(i) != QLatin1Char('\n'))
                 ++i;
             continue;
         }
         // Block comment.
-        if (c == QLatin1Char('/') && i + 1 < n && script.at(i + 1) == QLatin1Char('*')) {
-            const qsizetype end = script.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
+        if (c == QLatin1Char('/') && i + 1 < n && textoScript.at(i + 1) == QLatin1Char('*')) {
+            const qsizetype fim = textoScript.indexOf(QLatin1String("*/"), i + 2);
+            i = fim < 0 ? n : fim + 2;
             continue;
         }
         // Quoted text or quoted identifier.
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            current += c;
+            atual += c;
             ++i;
             while (i < n) {
-                current += script.at(i);
-                if (script.at(i) == c) {
-                    if (i + 1 < n && script.at(i + 1) == c) {
-                        current += script.at(i + 1);
+                atual += textoScript.at(i);
+                if (textoScript.at(i) == c) {
+                    if (i + 1 < n && textoScript.at(i + 1) == c) {
+                        atual += textoScript.at(i + 1);
                         i += 2;
                         continue;
                     }
@@ -67,100 +67,100 @@ QStringList divideScript(const QString &script)
             continue;
         }
         // SET TERM x <term> at the start of a statement.
-        if (current.trimmed().isEmpty() && script.mid(i, 8).compare(QLatin1String("SET TERM"), Qt::CaseInsensitive) == 0) {
-            const qsizetype end = script.indexOf(term, i + 8);
-            const QString newTerm = script.mid(i + 8, (end < 0 ? n : end) - i - 8).trimmed();
-            i = end < 0 ? n : end + term.size();
-            term = newTerm;
-            current.clear();
+        if (atual.trimmed().isEmpty() && textoScript.mid(i, 8).compare(QLatin1String("SET TERM"), Qt::CaseInsensitive) == 0) {
+            const qsizetype fim = textoScript.indexOf(terminador, i + 8);
+            const QString novoTerminador = textoScript.mid(i + 8, (fim < 0 ? n : fim) - i - 8).trimmed();
+            i = fim < 0 ? n : fim + terminador.size();
+            terminador = novoTerminador;
+            atual.clear();
             continue;
         }
-        if (script.mid(i, term.size()) == term) {
-            flush();
-            i += term.size();
+        if (textoScript.mid(i, terminador.size()) == terminador) {
+            fechaInstrucao();
+            i += terminador.size();
             continue;
         }
-        current += c;
+        atual += c;
         ++i;
     }
-    flush();
-    return out;
+    fechaInstrucao();
+    return instrucoes;
 }
 
 namespace {
-QString statusText(const ISC_STATUS *status);
+QString textoStatus(const ISC_STATUS *status);
 }
 
-void criaBase(const QString &path)
+void criaBase(const QString &caminho)
 {
     motor::prepara();
     ISC_STATUS_ARRAY status{};
     isc_db_handle dbh = 0;
     isc_tr_handle trh = 0;
-    QString escaped = path;
-    escaped.replace(QLatin1Char('\''), QLatin1String("''"));
+    QString escapado = caminho;
+    escapado.replace(QLatin1Char('\''), QLatin1String("''"));
     const std::string sql = paraWin1252Std(
         QStringLiteral("CREATE DATABASE '%1' USER 'SYSDBA' PASSWORD 'masterkey' PAGE_SIZE 8192 "
                        "DEFAULT CHARACTER SET WIN1252")
-            .arg(escaped));
+            .arg(escapado));
     if (isc_dsql_execute_immediate(status, &dbh, &trh, 0, sql.c_str(), 3, nullptr)) {
-        throw db::ErroBanco(QStringLiteral("Não foi possível criar a base de dados %1: %2").arg(path, statusText(status)));
+        throw db::ErroBanco(QStringLiteral("Não foi possível criar a base de dados %1: %2").arg(caminho, textoStatus(status)));
     }
     isc_detach_database(status, &dbh);
 }
 
 namespace {
 
-QString statusText(const ISC_STATUS *status)
+QString textoStatus(const ISC_STATUS *status)
 {
-    char buf[512];
+    char trecho[512];
     const ISC_STATUS *p = status;
-    QString msg;
-    while (fb_interpret(buf, sizeof buf, &p))
-        msg += deWin1252(std::string(buf)) + QLatin1Char('\n');
-    return msg.trimmed();
+    QString mensagem;
+    while (fb_interpret(trecho, sizeof trecho, &p))
+        mensagem += deWin1252(std::string(trecho)) + QLatin1Char('\n');
+    return mensagem.trimmed();
 }
 
 // A raw client attachment: procedure bodies hold ":variable" references that
 // a statement layer with named parameters would take for placeholders.
-class RawAttachment {
+class AnexoDireto {
 public:
-    RawAttachment(const QString &path, const QString &user, const QString &password)
+    AnexoDireto(const QString &caminho, const QString &usuario, const QString &senha)
     {
         motor::prepara();
-        const std::string p = paraWin1252Std(path);
+        const std::string p = paraWin1252Std(caminho);
         std::string dpb;
         dpb += static_cast<char>(isc_dpb_version1);
-        auto add = [&dpb](char tag, const std::string &v) {
-            dpb += tag;
+        auto acrescenta = [&dpb](char item, const std::string &v) {
+            dpb += item;
             dpb += static_cast<char>(v.size());
             dpb += v;
         };
-        add(isc_dpb_user_name, paraWin1252Std(user));
-        add(isc_dpb_password, paraWin1252Std(password));
-        add(isc_dpb_lc_ctype, "WIN1252");
+        acrescenta(isc_dpb_user_name, paraWin1252Std(usuario));
+        acrescenta(isc_dpb_password, paraWin1252Std(senha));
+        acrescenta(isc_dpb_lc_ctype, "WIN1252");
         if (isc_attach_database(status_, 0, p.c_str(), &db_, static_cast<short>(dpb.size()), dpb.data()))
-            throw db::ErroBanco(statusText(status_));
+            throw db::ErroBanco(textoStatus(status_));
     }
-    ~RawAttachment()
+    ~AnexoDireto()
     {
         if (db_)
             isc_detach_database(status_, &db_);
     }
-    void execute(const QString &sql)
+    void executa(const QString &sql)
     {
-        isc_tr_handle tr = 0;
-        if (isc_start_transaction(status_, &tr, 1, &db_, 0, nullptr))
-            throw db::ErroBanco(statusText(status_));
-        const std::string text = paraWin1252Std(sql);
-        if (isc_dsql_execute_immediate(status_, &db_, &tr, 0, text.c_str(), 3, nullptr)) {
-            const QString msg = statusText(status_);
-            ISC_STATUS_ARRAY ignore{};
-            isc_rollback_transaction(ignore, &tr);
-            throw db::ErroBanco(msg);
+        isc_tr_handle transacao = 0;
+        if (isc_start_transaction(status_, &transacao, 1, &db_, 0, nullptr))
+            throw db::ErroBanco(textoStatus(status_));
+        const std::string texto = paraWin1252Std(sql);
+        if (isc_dsql_execute_immediate(status_, &db_, &transacao, 0, texto.c_str(), 3, nullptr)) {
+            const QString mensagem = textoStatus(status_);
+            ISC_STATUS_ARRAY ignorado{};
+            isc_rollback_transaction(ignorado, &transacao);
+            throw db::ErroBanco(mensagem);
         }
-        if (isc_commit_transaction(status_, &tr))
-            throw db::ErroBanco(statusText(status_));
+        if (isc_commit_transaction(status_, &transacao))
+            throw db::ErroBanco(textoStatus(status_));
     }
 
 private:
@@ -170,23 +170,23 @@ private:
 
 } // namespace
 
-void executaScript(const QString &path, const QString &user, const QString &password, const QString &script)
+void executaScript(const QString &caminho, const QString &usuario, const QString &senha, const QString &textoScript)
 {
-    RawAttachment att(path, user, password);
-    for (const QString &stmt : divideScript(script)) {
+    AnexoDireto anexo(caminho, usuario, senha);
+    for (const QString &instrucao : divideScript(textoScript)) {
         try {
-            att.execute(stmt);
+            anexo.executa(instrucao);
         } catch (const db::ErroBanco &e) {
-            throw db::ErroBanco(e.mensagem() + QStringLiteral("\nComando: ") + stmt.left(300), e.codigoSql(), e.codigoGds());
+            throw db::ErroBanco(e.mensagem() + QStringLiteral("\nComando: ") + instrucao.left(300), e.codigoSql(), e.codigoGds());
         }
     }
 }
 
 namespace {
 
-QString script(const QString &nome)
+QString textoScript(const QString &nome)
 {
-    initSchemaResource();
+    iniciaRecursoEsquema();
     QFile f(QStringLiteral(":/qorva/db/") + nome);
     if (!f.open(QIODevice::ReadOnly))
         throw db::ErroBanco(QStringLiteral("Script do esquema não encontrado: %1.").arg(nome));
@@ -195,26 +195,26 @@ QString script(const QString &nome)
 
 } // namespace
 
-QString esquemaSuite() { return script(QStringLiteral("schema.sql")); }
+QString esquemaSuite() { return textoScript(QStringLiteral("schema.sql")); }
 
-QString esquemaDefinicoes() { return script(QStringLiteral("definicoes.sql")); }
+QString esquemaDefinicoes() { return textoScript(QStringLiteral("definicoes.sql")); }
 
-void instalaEsquemaDefinicoes(const QString &path)
+void instalaEsquemaDefinicoes(const QString &caminho)
 {
-    criaBase(path);
-    executaScript(path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), esquemaDefinicoes());
+    criaBase(caminho);
+    executaScript(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), esquemaDefinicoes());
 }
 
-void instalaEsquemaSuite(const QString &path)
+void instalaEsquemaSuite(const QString &caminho)
 {
-    criaBase(path);
-    executaScript(path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), esquemaSuite());
+    criaBase(caminho);
+    executaScript(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), esquemaSuite());
 }
 
-QStringList completaEsquemaSuite(const QString &path)
+QStringList completaEsquemaSuite(const QString &caminho)
 {
     db::Conexao d;
-    d.abre(path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    d.abre(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
     QSet<QString> indices, tabelas, criadas;
     d.paraCada({QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES")},
               [&](const db::Registro &r) { indices.insert(r.texto(0).toUpper()); });

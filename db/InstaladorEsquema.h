@@ -11,13 +11,13 @@ namespace qorva::schema {
 
 // Splits a Firebird script into statements, honouring SET TERM, comments and
 // quoted text. SET TERM lines and COMMIT/SET statements of isql are dropped.
-QStringList divideScript(const QString &script);
+QStringList divideScript(const QString &textoScript);
 
 // Creates an empty dialect-3 database, default character set WIN1252.
 void criaBase(const QString &caminho);
 
 // Runs each statement in its own transaction on a raw attachment.
-void executaScript(const QString &caminho, const QString &usuario, const QString &senha, const QString &script);
+void executaScript(const QString &caminho, const QString &usuario, const QString &senha, const QString &textoScript);
 
 // The suite schema shipped with the program.
 QString esquemaSuite();

@@ -1,14 +1,14 @@
 #include "Gerador.h"
 
-#include "YearBuilder.h"
+#include "ConstrutorAno.h"
 
 namespace qorva::datagen {
 
 using namespace detail;
 
-std::optional<Tamanho> tamanhoDeTexto(const QString &text)
+std::optional<Tamanho> tamanhoDeTexto(const QString &comoTexto)
 {
-    const QString t = text.trimmed().toLower();
+    const QString t = comoTexto.trimmed().toLower();
     if (t == QLatin1String("tiny"))
         return Tamanho::Pequeno;
     if (t == QLatin1String("demo"))
@@ -18,9 +18,9 @@ std::optional<Tamanho> tamanhoDeTexto(const QString &text)
     return std::nullopt;
 }
 
-std::optional<Uf> ufDeTexto(const QString &text)
+std::optional<Uf> ufDeTexto(const QString &comoTexto)
 {
-    const QString t = text.trimmed().toUpper();
+    const QString t = comoTexto.trimmed().toUpper();
     for (Uf uf : {Uf::RS, Uf::SP, Uf::RO, Uf::GO, Uf::PI, Uf::MA})
         if (t == ufSigla(uf))
             return uf;
@@ -42,18 +42,18 @@ QString ufSigla(Uf uf)
 
 namespace {
 
-void buildYear(const QString &path, int ano, int currentYear, Tamanho tamanho, int escalaLicitacoes, Uf uf, int escala,
+void constroiAno(const QString &caminho, int ano, int anoCorrente, Tamanho tamanho, int escalaLicitacoes, Uf uf, int escala,
                const std::function<void(const QString &)> &progresso = {})
 {
     if (progresso)
-        progresso(QStringLiteral("%1: criando a base %2").arg(ano).arg(QDir::toNativeSeparators(path)));
-    schema::instalaEsquemaSuite(path);
+        progresso(QStringLiteral("%1: criando a base %2").arg(ano).arg(QDir::toNativeSeparators(caminho)));
+    schema::instalaEsquemaSuite(caminho);
     if (progresso)
         progresso(QStringLiteral("%1: estrutura da base criada").arg(ano));
-    YearBuilder b(path, ano, tamanho, escalaLicitacoes, uf, escala);
-    b.setCurrentYear(currentYear);
-    b.setProgresso(progresso);
-    b.run();
+    ConstrutorAno b(caminho, ano, tamanho, escalaLicitacoes, uf, escala);
+    b.defineAnoCorrente(anoCorrente);
+    b.defineProgresso(progresso);
+    b.executa();
 }
 
 void confereEscala(int escala)
@@ -67,59 +67,59 @@ void confereEscala(int escala)
 
 // The module's parameter row as the program seeds it, with an output root:
 // a generated folder runs the PAD export as soon as it is opened.
-void writeParameterRow(const QString &path, int ano, const QString &pastaPAD)
+void gravaLinhaParametros(const QString &caminho, int ano, const QString &pastaPAD)
 {
     db::Conexao db;
-    db.abre(path);
+    db.abre(caminho);
     SemeiaParametros(db, QDate(ano, 1, 1));
     db.executa({QStringLiteral("UPDATE QORVA_PARAM SET PATH_ARQUIVO_EXEC_UG = ?"), {pastaPAD}});
 }
 
 } // namespace
 
-void geraAno(const QString &path, int ano, Tamanho tamanho, int escalaLicitacoes, Uf uf, int escala)
+void geraAno(const QString &caminho, int ano, Tamanho tamanho, int escalaLicitacoes, Uf uf, int escala)
 {
     confereEscala(escala);
-    buildYear(path, ano, ano, tamanho, escalaLicitacoes, uf, escala);
+    constroiAno(caminho, ano, ano, tamanho, escalaLicitacoes, uf, escala);
 }
 
 QByteArray kvolIni(const QString &dir, int ano)
 {
-    QString folder = QDir::fromNativeSeparators(QDir(dir).absolutePath());
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    const QStringList lines = {
+    QString pasta = QDir::fromNativeSeparators(QDir(dir).absolutePath());
+    if (!pasta.endsWith(QLatin1Char('/')))
+        pasta += QLatin1Char('/');
+    const QStringList linhasFixas = {
         QStringLiteral("[KVOL]"),
         QStringLiteral("ano=%1").arg(ano),
         QStringLiteral("Servidor="),
         QStringLiteral("SO_Servidor=LINUX"),
-        QStringLiteral("Caminho_Base_Dados=") + folder,
-        QStringLiteral("Diretorio_Servidor=") + folder,
+        QStringLiteral("Caminho_Base_Dados=") + pasta,
+        QStringLiteral("Diretorio_Servidor=") + pasta,
         QStringLiteral("TERMINAL_SERVICES=N"),
     };
-    return paraWin1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    return paraWin1252(linhasFixas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
-Resultado gera(const Opcoes &options)
+Resultado gera(const Opcoes &opcoes)
 {
-    if (options.ano < 1901 || options.ano > 9999)
-        throw std::runtime_error(QStringLiteral("Ano inválido: %1.").arg(options.ano).toStdString());
-    if (options.pastaSaida.trimmed().isEmpty())
+    if (opcoes.ano < 1901 || opcoes.ano > 9999)
+        throw std::runtime_error(QStringLiteral("Ano inválido: %1.").arg(opcoes.ano).toStdString());
+    if (opcoes.pastaSaida.trimmed().isEmpty())
         throw std::runtime_error("Informe a pasta de saída.");
-    confereEscala(options.escala);
-    const QDir out(QDir(options.pastaSaida).absolutePath());
-    Resultado result;
-    result.arquivoIni = out.filePath(QStringLiteral("KVOL.INI"));
-    auto dbPath = [&](int y) {
-        return out.filePath(QStringLiteral("ARQ%1/KVOL%1.FDB").arg(y));
+    confereEscala(opcoes.escala);
+    const QDir saida(QDir(opcoes.pastaSaida).absolutePath());
+    Resultado resultado;
+    resultado.arquivoIni = saida.filePath(QStringLiteral("KVOL.INI"));
+    auto caminhoBanco = [&](int y) {
+        return saida.filePath(QStringLiteral("ARQ%1/KVOL%1.FDB").arg(y));
     };
-    result.baseAtual = dbPath(options.ano);
-    result.baseAnterior = dbPath(options.ano - 1);
-    const QString definicoes = caminhoDefinicoes(out.absolutePath());
-    for (const QString &p : {result.baseAtual, result.baseAnterior, definicoes}) {
+    resultado.baseAtual = caminhoBanco(opcoes.ano);
+    resultado.baseAnterior = caminhoBanco(opcoes.ano - 1);
+    const QString definicoes = caminhoDefinicoes(saida.absolutePath());
+    for (const QString &p : {resultado.baseAtual, resultado.baseAnterior, definicoes}) {
         if (!QFileInfo::exists(p))
             continue;
-        if (!options.substitui)
+        if (!opcoes.substitui)
             throw std::runtime_error(
                 QStringLiteral("A base de dados %1 já existe e não será substituída. Use --force para substituí-la.")
                     .arg(QDir::toNativeSeparators(p))
@@ -128,60 +128,60 @@ Resultado gera(const Opcoes &options)
             throw std::runtime_error(
                 QStringLiteral("Não foi possível remover a base de dados %1.").arg(QDir::toNativeSeparators(p)).toStdString());
     }
-    for (int y : {options.ano - 1, options.ano}) {
-        const QString folder = out.filePath(QStringLiteral("ARQ%1").arg(y));
-        if (!QDir().mkpath(folder))
+    for (int y : {opcoes.ano - 1, opcoes.ano}) {
+        const QString pasta = saida.filePath(QStringLiteral("ARQ%1").arg(y));
+        if (!QDir().mkpath(pasta))
             throw std::runtime_error(
-                QStringLiteral("Não é possível criar o diretório: %1").arg(QDir::toNativeSeparators(folder)).toStdString());
+                QStringLiteral("Não é possível criar o diretório: %1").arg(QDir::toNativeSeparators(pasta)).toStdString());
     }
-    const auto &progresso = options.progresso;
+    const auto &progresso = opcoes.progresso;
     auto conta = [&](const QString &linha) {
         if (progresso)
             progresso(linha);
     };
     // The exports read the procurements of the current year only.
-    buildYear(result.baseAnterior, options.ano - 1, options.ano, options.tamanho, 1, options.uf, options.escala,
+    constroiAno(resultado.baseAnterior, opcoes.ano - 1, opcoes.ano, opcoes.tamanho, 1, opcoes.uf, opcoes.escala,
               progresso);
-    buildYear(result.baseAtual, options.ano, options.ano, options.tamanho, options.escalaLicitacoes, options.uf,
-              options.escala, progresso);
-    acrescentaMapeamento(result.baseAnterior, options.ano - 1);
-    acrescentaMapeamento(result.baseAtual, options.ano);
+    constroiAno(resultado.baseAtual, opcoes.ano, opcoes.ano, opcoes.tamanho, opcoes.escalaLicitacoes, opcoes.uf,
+              opcoes.escala, progresso);
+    acrescentaMapeamento(resultado.baseAnterior, opcoes.ano - 1);
+    acrescentaMapeamento(resultado.baseAtual, opcoes.ano);
     conta(QStringLiteral("Mapeamento das despesas de pessoal gravado nas duas bases"));
-    if (options.tamanho == Tamanho::Demonstracao) {
-        for (const auto &[path, ano] : {std::pair{result.baseAnterior, options.ano - 1},
-                                         std::pair{result.baseAtual, options.ano}}) {
-            numeraDiario(path);
+    if (opcoes.tamanho == Tamanho::Demonstracao) {
+        for (const auto &[caminho, ano] : {std::pair{resultado.baseAnterior, opcoes.ano - 1},
+                                         std::pair{resultado.baseAtual, opcoes.ano}}) {
+            numeraDiario(caminho);
             conta(QStringLiteral("%1: diário numerado").arg(ano));
-            concilaOrdensCaixa(path, ano);
+            concilaOrdensCaixa(caminho, ano);
             conta(QStringLiteral("%1: ordens de caixa conciliadas com o diário").arg(ano));
         }
-        escreveParametrosVereadores(out.filePath(QStringLiteral("ARQ%1").arg(options.ano)), result.baseAtual);
+        escreveParametrosVereadores(saida.filePath(QStringLiteral("ARQ%1").arg(opcoes.ano)), resultado.baseAtual);
     }
     if (!QDir().mkpath(QFileInfo(definicoes).absolutePath()))
         throw std::runtime_error(QStringLiteral("Não é possível criar o diretório: %1")
                                      .arg(QDir::toNativeSeparators(QFileInfo(definicoes).absolutePath()))
                                      .toStdString());
-    geraDefinicoes(definicoes, {options.ano - 1, options.ano}, ufSigla(options.uf));
+    geraDefinicoes(definicoes, {opcoes.ano - 1, opcoes.ano}, ufSigla(opcoes.uf));
     conta(QStringLiteral("Base de definições criada"));
-    result.pastaPAD = out.filePath(QStringLiteral("SIAPC")) + QLatin1Char('/');
-    if (!QDir().mkpath(result.pastaPAD))
+    resultado.pastaPAD = saida.filePath(QStringLiteral("SIAPC")) + QLatin1Char('/');
+    if (!QDir().mkpath(resultado.pastaPAD))
         throw std::runtime_error(
-            QStringLiteral("Não é possível criar o diretório: %1").arg(QDir::toNativeSeparators(result.pastaPAD)).toStdString());
-    writeParameterRow(result.baseAtual, options.ano, result.pastaPAD);
-    if (options.tamanho == Tamanho::Demonstracao) {
+            QStringLiteral("Não é possível criar o diretório: %1").arg(QDir::toNativeSeparators(resultado.pastaPAD)).toStdString());
+    gravaLinhaParametros(resultado.baseAtual, opcoes.ano, resultado.pastaPAD);
+    if (opcoes.tamanho == Tamanho::Demonstracao) {
         // Last year the municipality ran the same module.
-        writeParameterRow(result.baseAnterior, options.ano - 1, result.pastaPAD);
-        conta(QStringLiteral("%1: exportando os arquivos PAD de dezembro...").arg(options.ano - 1));
-        result.pastaAnterior = exportaDezembroAnterior(out.absolutePath(), options.ano - 1, result.pastaPAD);
-        conta(QStringLiteral("%1: arquivos PAD de dezembro gravados").arg(options.ano - 1));
-        result.pastaUsuario = out.filePath(QStringLiteral("USUARIO")) + QLatin1Char('/');
-        escreveConfiguracaoUsuario(result.pastaUsuario, result.pastaAnterior);
+        gravaLinhaParametros(resultado.baseAnterior, opcoes.ano - 1, resultado.pastaPAD);
+        conta(QStringLiteral("%1: exportando os arquivos PAD de dezembro...").arg(opcoes.ano - 1));
+        resultado.pastaAnterior = exportaDezembroAnterior(saida.absolutePath(), opcoes.ano - 1, resultado.pastaPAD);
+        conta(QStringLiteral("%1: arquivos PAD de dezembro gravados").arg(opcoes.ano - 1));
+        resultado.pastaUsuario = saida.filePath(QStringLiteral("USUARIO")) + QLatin1Char('/');
+        escreveConfiguracaoUsuario(resultado.pastaUsuario, resultado.pastaAnterior);
     }
-    QFile ini(result.arquivoIni);
-    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate) || ini.write(kvolIni(out.absolutePath(), options.ano)) < 0)
+    QFile ini(resultado.arquivoIni);
+    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate) || ini.write(kvolIni(saida.absolutePath(), opcoes.ano)) < 0)
         throw std::runtime_error(
-            QStringLiteral("Não foi possível gravar %1.").arg(QDir::toNativeSeparators(result.arquivoIni)).toStdString());
-    return result;
+            QStringLiteral("Não foi possível gravar %1.").arg(QDir::toNativeSeparators(resultado.arquivoIni)).toStdString());
+    return resultado;
 }
 
 } // namespace qorva::datagen
