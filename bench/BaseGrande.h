@@ -4,7 +4,7 @@
 // build/bench-data (or QORVA_BENCH_DATA) and reused by later runs.
 
 #include "Configuracao.h"
-#include "DataGen.h"
+#include "Gerador.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,12 +35,12 @@ inline void preparaBaseGrande(int ano, const char *variavel)
     const QString dir = env.isEmpty() ? QStringLiteral(QORVA_BENCH_DATA_DEFAULT) : env;
     if (!QFileInfo::exists(dir + QStringLiteral("/KVOL.INI"))) {
         std::fprintf(stderr, "Gerando a base grande de %d em %s...\n", ano, qPrintable(dir));
-        datagen::Options o;
-        o.size = datagen::Size::Large;
-        o.year = ano;
-        o.outDir = dir;
-        o.force = true;
-        datagen::generate(o);
+        datagen::Opcoes o;
+        o.tamanho = datagen::Tamanho::Grande;
+        o.ano = ano;
+        o.pastaSaida = dir;
+        o.substitui = true;
+        datagen::gera(o);
     }
     definePastaDoPrograma(dir);
 }

@@ -5,7 +5,7 @@
 #include "BaseDados.h"
 #include "BaseGrande.h"
 #include "Configuracao.h"
-#include "DataGen.h"
+#include "Gerador.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -68,12 +68,12 @@
 #include "BaseGrande.h"
 #include "Configuracao.h"
 #include "ConfiguracaoLicitaCon.h"
-#include "DataGen.h"
+#include "Gerador.h"
 #include "Encerramento.h"
 #include "GeraPAD.h"
 #include "GeradoresDiario.h"
 #include "GeradoresEmpenho.h"
-#include "SchemaInstaller.h"
+#include "InstaladorEsquema.h"
 #include "TdmLicitacon.h"
 
 #include <QCoreApplication>
@@ -310,7 +310,7 @@ double medianaDe(const std::vector<Rodada> &rodadas, double Rodada::*campo)
 // database it stands for carries them.
 void completaEsquema(const QString &banco)
 {
-    for (const QString &nome : schema::completeSuiteSchema(banco))
+    for (const QString &nome : schema::completaEsquemaSuite(banco))
         std::fprintf(stderr, "%s: criando %s\n", qPrintable(QFileInfo(banco).fileName()), qPrintable(nome));
 }
 
@@ -347,13 +347,13 @@ QString preparaDados(const QString &dir, int fator)
 {
     if (!QFileInfo::exists(dir + QStringLiteral("/KVOL.INI"))) {
         std::fprintf(stderr, "Gerando a base grande (x%d) em %s...\n", fator, qPrintable(dir));
-        datagen::Options o;
-        o.size = datagen::Size::Large;
-        o.year = bench::kAnoBase;
-        o.outDir = dir;
-        o.force = true;
-        o.procurementScale = fator;
-        datagen::generate(o);
+        datagen::Opcoes o;
+        o.tamanho = datagen::Tamanho::Grande;
+        o.ano = bench::kAnoBase;
+        o.pastaSaida = dir;
+        o.substitui = true;
+        o.escalaLicitacoes = fator;
+        datagen::gera(o);
     }
     return dir;
 }

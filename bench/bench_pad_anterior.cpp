@@ -9,7 +9,7 @@
 
 #include "CargaArquivo.h"
 #include "Banco.h"
-#include "SchemaInstaller.h"
+#include "InstaladorEsquema.h"
 #include "Win1252.h"
 
 #include <QCoreApplication>
@@ -113,7 +113,7 @@ int main(int argc, char **argv)
     try {
         QTemporaryDir dir;
         const QString base = dir.filePath(QStringLiteral("KVOL2024.FDB"));
-        schema::installSuiteSchema(base);
+        schema::instalaEsquemaSuite(base);
         db::Conexao db;
         db.abre(servidor.isEmpty() ? base : servidor + QLatin1Char(':') + base);
         std::printf("%s\n", servidor.isEmpty() ? "Base embutida" : qPrintable(QStringLiteral("Servidor ") + servidor));

@@ -10,7 +10,7 @@
 #include "BaseDados.h"
 #include "BaseGrande.h"
 #include "Configuracao.h"
-#include "DataGen.h"
+#include "Gerador.h"
 #include "SqlRelatorios.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "Banco.h"
 #include "Decimal.h"
-#include "SchemaInstaller.h"
+#include "InstaladorEsquema.h"
 
 #include <QDate>
 #include <QDir>
@@ -14,7 +14,7 @@ namespace qorva::datagen {
 
 namespace {
 
-QString u(const char *utf8) { return QString::fromUtf8(utf8); }
+QString u(const char *textoUtf8) { return QString::fromUtf8(textoUtf8); }
 
 // The national catalogue's elements (digits without points) and titles.
 struct ElementoNacional {
@@ -77,11 +77,11 @@ QString caminhoDefinicoes(const QString &dir)
     return QDir(QDir(dir).absolutePath()).filePath(QStringLiteral("TABDEF/TCE_PCASP.FDB"));
 }
 
-void geraDefinicoes(const QString &path, const std::vector<int> &anos, const QString &uf)
+void geraDefinicoes(const QString &caminho, const std::vector<int> &anos, const QString &uf)
 {
-    schema::installDefinitionsSchema(path);
+    schema::instalaEsquemaDefinicoes(caminho);
     db::Conexao db;
-    db.abre(path);
+    db.abre(caminho);
     db::Transacao tx(db);
     for (int ano : anos) {
         for (const ElementoNacional &e : kNacionais)
@@ -94,10 +94,10 @@ void geraDefinicoes(const QString &path, const std::vector<int> &anos, const QSt
     tx.confirma();
 }
 
-void acrescentaMapeamento(const QString &path, int ano)
+void acrescentaMapeamento(const QString &caminho, int ano)
 {
     db::Conexao db;
-    db.abre(path);
+    db.abre(caminho);
     db::Transacao tx(db);
 
     // The descriptive tables of the listing, from what the year holds.

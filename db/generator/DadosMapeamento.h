@@ -18,10 +18,10 @@ QString caminhoDefinicoes(const QString &dir);
 
 // Creates the definitions database at `path` with the national catalogue
 // (UF 'ZZ') of every year given and the client state's own rows.
-void geraDefinicoes(const QString &path, const std::vector<int> &anos, const QString &uf);
+void geraDefinicoes(const QString &caminho, const std::vector<int> &anos, const QString &uf);
 
 // Adds to a built year the descriptive rows the listing joins and, when the
 // year carries the personnel annex's lines, the commitments for the mapping.
-void acrescentaMapeamento(const QString &path, int ano);
+void acrescentaMapeamento(const QString &caminho, int ano);
 
 } // namespace qorva::datagen

@@ -3,9 +3,9 @@
 // --complete, brings the databases of such a folder made by an earlier build
 // up to the current schema.
 
-#include "DataGen.h"
+#include "Gerador.h"
 #include "Banco.h"
-#include "SchemaInstaller.h"
+#include "InstaladorEsquema.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,13 +19,13 @@
 
 namespace {
 
-void printErr(const QString &s) { std::fprintf(stderr, "%s\n", s.toLocal8Bit().constData()); }
+void escreveErro(const QString &s) { std::fprintf(stderr, "%s\n", s.toLocal8Bit().constData()); }
 
-int usage(const QString &problem)
+int uso(const QString &problema)
 {
-    if (!problem.isEmpty())
-        printErr(problem);
-    printErr(QStringLiteral("Uso: gen_suite_db --size tiny|demo|large --year AAAA --out PASTA [--force] "
+    if (!problema.isEmpty())
+        escreveErro(problema);
+    escreveErro(QStringLiteral("Uso: gen_suite_db --size tiny|demo|large --year AAAA --out PASTA [--force] "
                                      "[--scale K] [--procurement-scale K] [--uf SP|RO|GO|PI|MA|RS] [--tempos]\n"
                             "     gen_suite_db --complete PASTA"));
     return 2;
@@ -41,11 +41,11 @@ int completa(const QString &pasta)
         bancos << it.next();
     bancos.sort();
     if (bancos.isEmpty()) {
-        printErr(QStringLiteral("Nenhuma base (KVOL*.FDB) em %1.").arg(QDir::toNativeSeparators(pasta)));
+        escreveErro(QStringLiteral("Nenhuma base (KVOL*.FDB) em %1.").arg(QDir::toNativeSeparators(pasta)));
         return 1;
     }
     for (const QString &banco : bancos) {
-        const QStringList criados = qorva::schema::completeSuiteSchema(banco);
+        const QStringList criados = qorva::schema::completaEsquemaSuite(banco);
         std::printf("%s: %s\n", QDir::toNativeSeparators(banco).toLocal8Bit().constData(),
                     (criados.isEmpty() ? QStringLiteral("em dia")
                                        : QStringLiteral("criados ") + criados.join(QStringLiteral(", ")))
@@ -61,61 +61,61 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    qorva::datagen::Options opt;
-    bool haveSize = false, haveYear = false, tempos = false;
+    qorva::datagen::Opcoes opt;
+    bool temTamanho = false, temAno = false, tempos = false;
     const bool completar = args.value(0) == QLatin1String("--complete");
     if (completar && (args.size() != 2 || args[1].isEmpty()))
-        return usage(QStringLiteral("Informe a pasta: --complete PASTA."));
+        return uso(QStringLiteral("Informe a pasta: --complete PASTA."));
     for (int i = completar ? 2 : 0; i < args.size(); ++i) {
         const QString a = args[i];
-        auto value = [&]() -> QString { return i + 1 < args.size() ? args[++i] : QString(); };
+        auto valor = [&]() -> QString { return i + 1 < args.size() ? args[++i] : QString(); };
         if (a == QLatin1String("--size")) {
-            const auto s = qorva::datagen::parseSize(value());
+            const auto s = qorva::datagen::tamanhoDeTexto(valor());
             if (!s)
-                return usage(QStringLiteral("Tamanho inválido: use tiny, demo ou large."));
-            opt.size = *s;
-            haveSize = true;
+                return uso(QStringLiteral("Tamanho inválido: use tiny, demo ou large."));
+            opt.tamanho = *s;
+            temTamanho = true;
         } else if (a == QLatin1String("--year")) {
             bool ok = false;
-            const QString v = value();
-            opt.year = v.toInt(&ok);
+            const QString v = valor();
+            opt.ano = v.toInt(&ok);
             if (!ok || v.size() != 4)
-                return usage(QStringLiteral("Ano inválido: %1").arg(v));
-            haveYear = true;
+                return uso(QStringLiteral("Ano inválido: %1").arg(v));
+            temAno = true;
         } else if (a == QLatin1String("--out")) {
-            opt.outDir = value();
+            opt.pastaSaida = valor();
         } else if (a == QLatin1String("--procurement-scale")) {
             bool ok = false;
-            const QString v = value();
-            opt.procurementScale = v.toInt(&ok);
-            if (!ok || opt.procurementScale < 1)
-                return usage(QStringLiteral("Fator de licitações inválido: %1").arg(v));
+            const QString v = valor();
+            opt.escalaLicitacoes = v.toInt(&ok);
+            if (!ok || opt.escalaLicitacoes < 1)
+                return uso(QStringLiteral("Fator de licitações inválido: %1").arg(v));
         } else if (a == QLatin1String("--scale")) {
             bool ok = false;
-            const QString v = value();
+            const QString v = valor();
             opt.escala = v.toInt(&ok);
             if (!ok || opt.escala < 1 || opt.escala > qorva::datagen::kEscalaMaxima)
-                return usage(QStringLiteral("Fator de escala inválido: %1 (use de 1 a %2).")
+                return uso(QStringLiteral("Fator de escala inválido: %1 (use de 1 a %2).")
                                  .arg(v)
                                  .arg(qorva::datagen::kEscalaMaxima));
         } else if (a == QLatin1String("--uf")) {
-            const QString v = value();
-            const auto uf = qorva::datagen::parseUf(v);
+            const QString v = valor();
+            const auto uf = qorva::datagen::ufDeTexto(v);
             if (!uf)
-                return usage(QStringLiteral("Estado inválido: %1 (use SP, RO, GO, PI, MA ou RS).").arg(v));
+                return uso(QStringLiteral("Estado inválido: %1 (use SP, RO, GO, PI, MA ou RS).").arg(v));
             opt.uf = *uf;
         } else if (a == QLatin1String("--force")) {
-            opt.force = true;
+            opt.substitui = true;
         } else if (a == QLatin1String("--tempos")) {
             tempos = true;
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            return usage(QString());
+            return uso(QString());
         } else {
-            return usage(QStringLiteral("Opção desconhecida: %1").arg(a));
+            return uso(QStringLiteral("Opção desconhecida: %1").arg(a));
         }
     }
-    if (!completar && (!haveSize || !haveYear || opt.outDir.isEmpty()))
-        return usage(QStringLiteral("Informe --size, --year e --out."));
+    if (!completar && (!temTamanho || !temAno || opt.pastaSaida.isEmpty()))
+        return uso(QStringLiteral("Informe --size, --year e --out."));
     try {
         if (completar)
             return completa(args[1]);
@@ -140,16 +140,16 @@ int main(int argc, char **argv)
             fimAnterior = agora;
             cpuAnterior = cpu;
         };
-        const auto r = qorva::datagen::generate(opt);
-        std::printf("%s\n%s\n%s\n", QDir::toNativeSeparators(r.currentDatabase).toLocal8Bit().constData(),
-                    QDir::toNativeSeparators(r.previousDatabase).toLocal8Bit().constData(),
-                    QDir::toNativeSeparators(r.iniPath).toLocal8Bit().constData());
+        const auto r = qorva::datagen::gera(opt);
+        std::printf("%s\n%s\n%s\n", QDir::toNativeSeparators(r.baseAtual).toLocal8Bit().constData(),
+                    QDir::toNativeSeparators(r.baseAnterior).toLocal8Bit().constData(),
+                    QDir::toNativeSeparators(r.arquivoIni).toLocal8Bit().constData());
         std::printf("Concluído em %.1f s.\n", static_cast<double>(t.elapsed()) / 1000.0);
         return 0;
     } catch (const qorva::db::ErroBanco &e) {
-        printErr(QStringLiteral("Erro na base de dados: ") + e.mensagem());
+        escreveErro(QStringLiteral("Erro na base de dados: ") + e.mensagem());
     } catch (const std::exception &e) {
-        printErr(QString::fromUtf8(e.what()));
+        escreveErro(QString::fromUtf8(e.what()));
     }
     return 1;
 }

@@ -7,7 +7,7 @@
 // The moments are random; the seed is printed, and QORVA_SEMENTE repeats a
 // run. QORVA_TENTATIVAS sets the number of endings (50 unless set), and
 // QORVA_MOMENTO keeps only the moments whose name contains it.
-#include "DataGen.h"
+#include "Gerador.h"
 #include "Banco.h"
 #include "PastaDaSuite.h"
 
@@ -55,16 +55,16 @@ unsigned semente()
 // database the schema gate refuses with its message box.
 struct Pastas {
     QTemporaryDir gerada;
-    datagen::Result dados;
+    datagen::Resultado dados;
     std::unique_ptr<test::PastaDaSuite> antiga;
 
     Pastas()
     {
-        datagen::Options o;
-        o.size = datagen::Size::Tiny;
-        o.year = 2024;
-        o.outDir = gerada.path();
-        dados = datagen::generate(o);
+        datagen::Opcoes o;
+        o.tamanho = datagen::Tamanho::Pequeno;
+        o.ano = 2024;
+        o.pastaSaida = gerada.path();
+        dados = datagen::gera(o);
         test::PastaDaSuite::Opcoes a;
         a.nroScript = 13000;
         antiga = std::make_unique<test::PastaDaSuite>(a);
@@ -333,7 +333,7 @@ void terminaAoAcaso(const QString &display)
         std::fflush(stdout);
         if (!confere(p, fim, onde))
             return;
-        abreAoFim(antiga ? pp.antiga->caminhoDaBase(2024) : pp.dados.currentDatabase);
+        abreAoFim(antiga ? pp.antiga->caminhoDaBase(2024) : pp.dados.baseAtual);
     }
 }
 
@@ -376,7 +376,7 @@ TEST(EncerramentoPrograma, TheDisplayGoingAwayEndsTheProgram)
             ASSERT_TRUE(p.espera(c.marca)) << p.saida().toStdString();
             tela.encerra();
             ASSERT_TRUE(confere(p, p.terminaEm(kPrazoMs), c.nome));
-            abreAoFim(c.antiga ? pp.antiga->caminhoDaBase(2024) : pp.dados.currentDatabase);
+            abreAoFim(c.antiga ? pp.antiga->caminhoDaBase(2024) : pp.dados.baseAtual);
         }
     }
 }
@@ -392,5 +392,5 @@ TEST(EncerramentoPrograma, SairEndsTheProgramOffscreen)
     ASSERT_TRUE(confere(p, p.terminaEm(kPrazoMs), "Sair"));
     EXPECT_FALSE(p.caiu());
     EXPECT_EQ(p.codigo(), 0) << p.saida().toStdString();
-    abreAoFim(pp.dados.currentDatabase);
+    abreAoFim(pp.dados.baseAtual);
 }

@@ -3,7 +3,7 @@
 // their usage when called without arguments; the report matrix's record of
 // the stored rows and its comparison.
 #include "Arquivos.h"
-#include "DataGen.h"
+#include "Gerador.h"
 #include "Banco.h"
 #include "Decimal.h"
 #include "Ferramenta.h"
@@ -110,11 +110,11 @@ TEST(Ferramentas, Rgf1RunWithoutArgumentsPrintsItsUsage)
 TEST(Ferramentas, Rgf1RunCopiesThePreviousTrajectoryInDecember)
 {
     QTemporaryDir pasta;
-    datagen::Options o;
-    o.size = datagen::Size::Demo;
-    o.year = 2021;
-    o.outDir = pasta.path();
-    const auto r = datagen::generate(o);
+    datagen::Opcoes o;
+    o.tamanho = datagen::Tamanho::Demonstracao;
+    o.ano = 2021;
+    o.pastaSaida = pasta.path();
+    const auto r = datagen::gera(o);
 
     QProcess p;
     p.start(QStringLiteral(QORVA_RGF1_RUN),
@@ -129,7 +129,7 @@ TEST(Ferramentas, Rgf1RunCopiesThePreviousTrajectoryInDecember)
 
     // They are in the current year's database.
     db::Conexao atual;
-    atual.abre(r.currentDatabase);
+    atual.abre(r.baseAtual);
     EXPECT_EQ(atual.primeiro(db::Sql("SELECT COUNT(*) FROM ANEXO_RGF_01_TRAJETORIA"))->inteiro(0), 2);
 }
 
@@ -138,11 +138,11 @@ TEST(Ferramentas, Rgf1RunCopiesThePreviousTrajectoryInDecember)
 TEST(Ferramentas, Rgf1RunPrintsTheGeneratedNoteAndErrata)
 {
     QTemporaryDir pasta;
-    datagen::Options o;
-    o.size = datagen::Size::Tiny;
-    o.year = 2021;
-    o.outDir = pasta.path();
-    datagen::generate(o);
+    datagen::Opcoes o;
+    o.tamanho = datagen::Tamanho::Pequeno;
+    o.ano = 2021;
+    o.pastaSaida = pasta.path();
+    datagen::gera(o);
     auto imprime = [&](const char *mes, const QString &pdf) {
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
@@ -177,11 +177,11 @@ TEST(Ferramentas, Rgf1RunPrintsTheGeneratedNoteAndErrata)
 TEST(Ferramentas, Rgf1RunMapsElementsAndListsAMonth)
 {
     QTemporaryDir pasta;
-    datagen::Options o;
-    o.size = datagen::Size::Tiny;
-    o.year = 2021;
-    o.outDir = pasta.path();
-    const auto g = datagen::generate(o);
+    datagen::Opcoes o;
+    o.tamanho = datagen::Tamanho::Pequeno;
+    o.ano = 2021;
+    o.pastaSaida = pasta.path();
+    const auto g = datagen::gera(o);
     auto roda = [&](const QStringList &args, int codigo) {
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
@@ -203,7 +203,7 @@ TEST(Ferramentas, Rgf1RunMapsElementsAndListsAMonth)
     EXPECT_TRUE(salvo.contains(QStringLiteral("Salvo com sucesso!"))) << salvo.toStdString();
     {
         db::Conexao db;
-        db.abre(g.currentDatabase);
+        db.abre(g.baseAtual);
         EXPECT_EQ(db.primeiro(QStringLiteral("SELECT COUNT(*) FROM DESPES WHERE CATEC = '3.1.90.05.02' AND VADEM > 0 AND "
                                           "CATEC_STN = '3.1.90.11.01'"))
                       ->inteiro(0),

@@ -3,7 +3,7 @@
 #include "AppDataDoTeste.h"
 #include "BaseDados.h"
 #include "Configuracao.h"
-#include "DataGen.h"
+#include "Gerador.h"
 #include "FrmAnexosLC101.h"
 #include "FrmCadastro.h"
 #include "FrmCadastroMaterial.h"
@@ -215,11 +215,11 @@ TEST(Janelas, EscInAnExportWindowFieldLeavesTheProgramRunning)
 TEST(Janelas, OnAGeneratedMunicipalityAPADExportOfDecemberWithEveryItemCompletes)
 {
     QTemporaryDir pasta;
-    datagen::Options o;
-    o.size = datagen::Size::Tiny;
-    o.year = 2024;
-    o.outDir = pasta.path();
-    const datagen::Result gerado = datagen::generate(o);
+    datagen::Opcoes o;
+    o.tamanho = datagen::Tamanho::Pequeno;
+    o.ano = 2024;
+    o.pastaSaida = pasta.path();
+    const datagen::Resultado gerado = datagen::gera(o);
     definePastaDoPrograma(pasta.path());
     test::AppDataDoTeste appData;
     DestinoMensagensGravadas sink;

@@ -1,7 +1,7 @@
-#include "BatchInsert.h"
-#include "DataGen.h"
+#include "CargaEmLote.h"
+#include "Gerador.h"
 #include "Banco.h"
-#include "SchemaInstaller.h"
+#include "InstaladorEsquema.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -39,12 +39,12 @@ QByteArray contentDigest(const QString &path)
     return hash.result();
 }
 
-datagen::Options tinyOptions(const QString &dir)
+datagen::Opcoes tinyOptions(const QString &dir)
 {
-    datagen::Options o;
-    o.size = datagen::Size::Tiny;
-    o.year = 2024;
-    o.outDir = dir;
+    datagen::Opcoes o;
+    o.tamanho = datagen::Tamanho::Pequeno;
+    o.ano = 2024;
+    o.pastaSaida = dir;
     return o;
 }
 
@@ -60,10 +60,10 @@ TEST(DataGen, TinyGenerationIsDeterministicAndComplete)
     QTemporaryDir a, b;
     // One run tells its steps, the other is quiet: the same data.
     QStringList passos;
-    datagen::Options comPassos = tinyOptions(a.path());
+    datagen::Opcoes comPassos = tinyOptions(a.path());
     comPassos.progresso = [&passos](const QString &linha) { passos << linha; };
-    const auto ra = datagen::generate(comPassos);
-    const auto rb = datagen::generate(tinyOptions(b.path()));
+    const auto ra = datagen::gera(comPassos);
+    const auto rb = datagen::gera(tinyOptions(b.path()));
     // A line per step, in the order of the work, with the rows each group
     // wrote (when it wrote any) the Brazilian way.
     static const QRegularExpression contagem(QStringLiteral(" \\([1-9]\\d{0,2}(\\.\\d{3})* linhas\\)$"));
@@ -84,14 +84,14 @@ TEST(DataGen, TinyGenerationIsDeterministicAndComplete)
     EXPECT_EQ(semContagem, esperado);
     for (const char *comLinhas : {"2023: cadastros e plano de contas (", "2024: orçamento e despesa ("})
         EXPECT_EQ(passos.filter(QString::fromUtf8(comLinhas)).size(), 1) << comLinhas;
-    EXPECT_EQ(ra.currentDatabase, QDir(a.path()).filePath(QStringLiteral("ARQ2024/KVOL2024.FDB")));
-    EXPECT_EQ(ra.previousDatabase, QDir(a.path()).filePath(QStringLiteral("ARQ2023/KVOL2023.FDB")));
-    EXPECT_EQ(contentDigest(ra.currentDatabase), contentDigest(rb.currentDatabase));
-    EXPECT_EQ(contentDigest(ra.previousDatabase), contentDigest(rb.previousDatabase));
+    EXPECT_EQ(ra.baseAtual, QDir(a.path()).filePath(QStringLiteral("ARQ2024/KVOL2024.FDB")));
+    EXPECT_EQ(ra.baseAnterior, QDir(a.path()).filePath(QStringLiteral("ARQ2023/KVOL2023.FDB")));
+    EXPECT_EQ(contentDigest(ra.baseAtual), contentDigest(rb.baseAtual));
+    EXPECT_EQ(contentDigest(ra.baseAnterior), contentDigest(rb.baseAnterior));
     // The two years are two different years, not one copied.
-    EXPECT_NE(contentDigest(ra.currentDatabase), contentDigest(ra.previousDatabase));
+    EXPECT_NE(contentDigest(ra.baseAtual), contentDigest(ra.baseAnterior));
 
-    for (const auto &[path, year] : {std::pair{ra.currentDatabase, 2024}, std::pair{ra.previousDatabase, 2023}}) {
+    for (const auto &[path, year] : {std::pair{ra.baseAtual, 2024}, std::pair{ra.baseAnterior, 2023}}) {
         SCOPED_TRACE(path.toStdString());
         db::Conexao db;
         db.abre(path);
@@ -127,12 +127,12 @@ TEST(DataGen, TinyGenerationIsDeterministicAndComplete)
 TEST(DataGen, CurrentYearHasTheParameterRowWithAnOutputRootInsideTheFolder)
 {
     QTemporaryDir dir;
-    const auto r = datagen::generate(tinyOptions(dir.path()));
+    const auto r = datagen::gera(tinyOptions(dir.path()));
     const QString raiz = QDir(dir.path()).absolutePath() + QStringLiteral("/SIAPC/");
     EXPECT_EQ(r.pastaPAD, raiz);
     EXPECT_TRUE(QFileInfo(raiz).isDir());
     db::Conexao db;
-    db.abre(r.currentDatabase);
+    db.abre(r.baseAtual);
     const auto rows = db.consulta(QStringLiteral("SELECT SIAPC, CTA_DISP, CAD_RELAC_FICHA, RUBZEROS, LICANO, CONTRATO_PAD, "
                                               "MUNICIPIO, FORMA_IMPORTA_ARQAUX, PATH_ARQUIVO_EXEC_UG FROM QORVA_PARAM"));
     ASSERT_EQ(rows.size(), 1u);
@@ -152,9 +152,9 @@ TEST(DataGen, CurrentYearHasTheParameterRowWithAnOutputRootInsideTheFolder)
 TEST(DataGen, GeneratedBooksAgreeWithThemselves)
 {
     QTemporaryDir dir;
-    const auto r = datagen::generate(tinyOptions(dir.path()));
+    const auto r = datagen::gera(tinyOptions(dir.path()));
     db::Conexao db;
-    db.abre(r.currentDatabase);
+    db.abre(r.baseAtual);
     // Every accounting event balances.
     EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM (SELECT SEQ_SAGRES FROM CONDIA_TCE GROUP BY SEQ_SAGRES "
                                        "HAVING SUM(DEBIT) <> SUM(CREDI)) X")),
@@ -198,8 +198,8 @@ TEST(DataGen, ConfigurationFileNamesTheDataFolder)
     EXPECT_EQ(datagen::kvolIni(dir + QLatin1Char('/'), 2024), expected);
 
     QTemporaryDir tmp;
-    const auto r = datagen::generate(tinyOptions(tmp.path()));
-    QFile f(r.iniPath);
+    const auto r = datagen::gera(tinyOptions(tmp.path()));
+    QFile f(r.arquivoIni);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray written = f.readAll();
     EXPECT_EQ(written, datagen::kvolIni(tmp.path(), 2024));
@@ -211,17 +211,17 @@ TEST(DataGen, ConfigurationFileNamesTheDataFolder)
 TEST(DataGen, ExistingDatabasesAreKeptUnlessForced)
 {
     QTemporaryDir tmp;
-    const auto first = datagen::generate(tinyOptions(tmp.path()));
-    const QByteArray before = contentDigest(first.currentDatabase);
-    const QDateTime stamp = QFileInfo(first.currentDatabase).lastModified();
+    const auto first = datagen::gera(tinyOptions(tmp.path()));
+    const QByteArray before = contentDigest(first.baseAtual);
+    const QDateTime stamp = QFileInfo(first.baseAtual).lastModified();
 
     try {
-        datagen::generate(tinyOptions(tmp.path()));
+        datagen::gera(tinyOptions(tmp.path()));
         FAIL() << "an existing database must not be replaced";
     } catch (const std::exception &e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("já existe"))) << e.what();
     }
-    EXPECT_EQ(QFileInfo(first.currentDatabase).lastModified(), stamp);
+    EXPECT_EQ(QFileInfo(first.baseAtual).lastModified(), stamp);
 
     // The command line says so and fails.
     QProcess cli;
@@ -231,41 +231,41 @@ TEST(DataGen, ExistingDatabasesAreKeptUnlessForced)
     ASSERT_TRUE(cli.waitForFinished(60000));
     EXPECT_NE(cli.exitCode(), 0);
     EXPECT_TRUE(QString::fromLocal8Bit(cli.readAllStandardError()).contains(QStringLiteral("--force")));
-    EXPECT_EQ(QFileInfo(first.currentDatabase).lastModified(), stamp);
+    EXPECT_EQ(QFileInfo(first.baseAtual).lastModified(), stamp);
 
     auto forced = tinyOptions(tmp.path());
-    forced.force = true;
-    datagen::generate(forced);
-    EXPECT_EQ(contentDigest(first.currentDatabase), before);
+    forced.substitui = true;
+    datagen::gera(forced);
+    EXPECT_EQ(contentDigest(first.baseAtual), before);
 }
 
 TEST(DataGen, CompletingAFolderOfAnEarlierBuildAddsWhatTheSchemaGainedAndKeepsTheData)
 {
     QTemporaryDir tmp;
-    const auto r = datagen::generate(tinyOptions(tmp.path()));
+    const auto r = datagen::gera(tinyOptions(tmp.path()));
     {
         // A database of a build before the join index and the per-run table.
         db::Conexao dono;
-        dono.abre(r.currentDatabase, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        dono.abre(r.baseAtual, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         dono.executa(QStringLiteral("DROP INDEX IX_CONTRATOS_NUMLIC"));
         dono.executa(QStringLiteral("DROP TABLE QORVA_LC_VENCEDORES"));
     }
-    const QByteArray antes = contentDigest(r.currentDatabase);
+    const QByteArray antes = contentDigest(r.baseAtual);
 
     QProcess cli;
     cli.start(QStringLiteral(GEN_SUITE_DB), {QStringLiteral("--complete"), tmp.path()});
     ASSERT_TRUE(cli.waitForFinished(60000));
     EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
     const QString saida = QString::fromLocal8Bit(cli.readAllStandardOutput());
-    EXPECT_TRUE(saida.contains(QDir::toNativeSeparators(r.currentDatabase) +
+    EXPECT_TRUE(saida.contains(QDir::toNativeSeparators(r.baseAtual) +
                                QStringLiteral(": criados IX_CONTRATOS_NUMLIC, QORVA_LC_VENCEDORES")))
         << saida.toStdString();
-    EXPECT_TRUE(saida.contains(QDir::toNativeSeparators(r.previousDatabase) + QStringLiteral(": em dia")))
+    EXPECT_TRUE(saida.contains(QDir::toNativeSeparators(r.baseAnterior) + QStringLiteral(": em dia")))
         << saida.toStdString();
 
-    EXPECT_EQ(contentDigest(r.currentDatabase), antes);
+    EXPECT_EQ(contentDigest(r.baseAtual), antes);
     db::Conexao db;
-    db.abre(r.currentDatabase);
+    db.abre(r.baseAtual);
     EXPECT_EQ(count(db, "SELECT COUNT(*) FROM RDB$INDEX_SEGMENTS s JOIN RDB$INDICES i ON i.RDB$INDEX_NAME = "
                         "s.RDB$INDEX_NAME WHERE i.RDB$INDEX_NAME = 'IX_CONTRATOS_NUMLIC' AND "
                         "i.RDB$RELATION_NAME = 'CONTRATOS' AND s.RDB$FIELD_NAME = 'NUMLIC'"),
@@ -277,7 +277,7 @@ TEST(DataGen, CompletingAFolderOfAnEarlierBuildAddsWhatTheSchemaGainedAndKeepsTh
     db.fecha();
 
     // Once complete, a folder stays as it is.
-    EXPECT_TRUE(schema::completeSuiteSchema(r.currentDatabase).isEmpty());
+    EXPECT_TRUE(schema::completaEsquemaSuite(r.baseAtual).isEmpty());
 
     QTemporaryDir vazia;
     QProcess semBases;
@@ -290,10 +290,10 @@ TEST(DataGen, CompletingAFolderOfAnEarlierBuildAddsWhatTheSchemaGainedAndKeepsTh
 TEST(DataGen, MunicipalitiesOf2018To2021CarryThatPeriodsRevenueChart)
 {
     QTemporaryDir dir;
-    datagen::Options o = tinyOptions(dir.path());
-    o.year = 2021;
-    const auto r = datagen::generate(o);
-    for (const QString &path : {r.currentDatabase, r.previousDatabase}) {
+    datagen::Opcoes o = tinyOptions(dir.path());
+    o.ano = 2021;
+    const auto r = datagen::gera(o);
+    for (const QString &path : {r.baseAtual, r.baseAnterior}) {
         db::Conexao db;
         db.abre(path);
         SCOPED_TRACE(path.toStdString());
@@ -364,9 +364,9 @@ TEST(DataGen, MunicipalitiesOf2018To2021CarryThatPeriodsRevenueChart)
     }
     // Later years keep today's chart and its links.
     QTemporaryDir hoje;
-    const auto r2024 = datagen::generate(tinyOptions(hoje.path()));
+    const auto r2024 = datagen::gera(tinyOptions(hoje.path()));
     db::Conexao db;
-    db.abre(r2024.currentDatabase);
+    db.abre(r2024.baseAtual);
     EXPECT_GT(count(db, "SELECT COUNT(*) FROM RECDIS WHERE CODRE = '1711.51.1.1.00.00.00.00'"), 0);
     EXPECT_EQ(count(db, "SELECT COUNT(*) FROM DESPES WHERE CATEC LIKE '3.1%' AND SUBDESDOBRO IS NOT NULL"), 0);
     EXPECT_EQ(count(db, "SELECT COUNT(*) FROM RECEIT R JOIN RECDIS D ON D.FICHA = R.FICHA "
@@ -379,11 +379,11 @@ TEST(DataGen, MunicipalitiesOf2018To2021CarryThatPeriodsRevenueChart)
 TEST(DataGen, StateOptionWritesTheClientsStateInBothYears)
 {
     QTemporaryDir dir;
-    datagen::Options o = tinyOptions(dir.path());
-    o.year = 2019;
+    datagen::Opcoes o = tinyOptions(dir.path());
+    o.ano = 2019;
     o.uf = datagen::Uf::SP;
-    const auto r = datagen::generate(o);
-    for (const QString &path : {r.currentDatabase, r.previousDatabase}) {
+    const auto r = datagen::gera(o);
+    for (const QString &path : {r.baseAtual, r.baseAnterior}) {
         db::Conexao db;
         db.abre(path);
         SCOPED_TRACE(path.toStdString());
@@ -398,7 +398,7 @@ TEST(DataGen, StateOptionWritesTheClientsStateInBothYears)
         const qint64 antigas = count(db, "SELECT COUNT(*) FROM RECEIT R JOIN RECDIS D ON D.FICHA = R.FICHA "
                                          "JOIN TABEMPRESA T ON T.EMPRESA = D.EMPRESA "
                                          "WHERE D.CODRE LIKE '1210.04.2.1%' AND T.TIPO = 8");
-        if (path == r.previousDatabase) {
+        if (path == r.baseAnterior) {
             EXPECT_GT(antigas, 0);
         } else {
             EXPECT_EQ(antigas, 0);
@@ -406,11 +406,11 @@ TEST(DataGen, StateOptionWritesTheClientsStateInBothYears)
     }
     // RS keeps its data as it was: no bench amendment, no code of 2018.
     QTemporaryDir rs;
-    datagen::Options ors = tinyOptions(rs.path());
-    ors.year = 2019;
-    const auto rrs = datagen::generate(ors);
+    datagen::Opcoes ors = tinyOptions(rs.path());
+    ors.ano = 2019;
+    const auto rrs = datagen::gera(ors);
     db::Conexao antRs;
-    antRs.abre(rrs.previousDatabase);
+    antRs.abre(rrs.baseAnterior);
     EXPECT_EQ(count(antRs, "SELECT COUNT(*) FROM RECDIS WHERE CODRE LIKE '1718.08.2%' OR CODRE LIKE '1210.04%'"), 0);
 
     struct Caso {
@@ -420,9 +420,9 @@ TEST(DataGen, StateOptionWritesTheClientsStateInBothYears)
     const Caso casos[] = {{"SP", true}, {"ro", true}, {"GO", true}, {"PI", true}, {"RS", true}, {"SC", false}, {"", false}};
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.uf);
-        EXPECT_EQ(datagen::parseUf(QString::fromLatin1(c.uf)).has_value(), c.aceito);
+        EXPECT_EQ(datagen::ufDeTexto(QString::fromLatin1(c.uf)).has_value(), c.aceito);
     }
-    EXPECT_EQ(datagen::Options().uf, datagen::Uf::RS);
+    EXPECT_EQ(datagen::Opcoes().uf, datagen::Uf::RS);
 
     QTemporaryDir outra;
     QProcess cli;
@@ -442,7 +442,7 @@ TEST(DataGen, BulkLoadGivesTheDatabaseItsForcedWritesBack)
 {
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("CARGA.FDB"));
-    schema::installSuiteSchema(path);
+    schema::instalaEsquemaSuite(path);
     auto escritaForcada = [](const QString &base) {
         db::Conexao db;
         db.abre(base);
@@ -450,14 +450,14 @@ TEST(DataGen, BulkLoadGivesTheDatabaseItsForcedWritesBack)
     };
     ASSERT_EQ(escritaForcada(path), 1);
     {
-        datagen::BatchInsert ins(path);
+        datagen::CargaEmLote ins(path);
         EXPECT_EQ(escritaForcada(path), 0);
-        ins.add(QStringLiteral("TABEMPGRUPO"), QStringLiteral("GRUPO"), {qint64(7)});
-        ins.close();
+        ins.insere(QStringLiteral("TABEMPGRUPO"), QStringLiteral("GRUPO"), {qint64(7)});
+        ins.fecha();
         EXPECT_EQ(escritaForcada(path), 1);
     }
     {
-        datagen::BatchInsert abandonado(path);
+        datagen::CargaEmLote abandonado(path);
         EXPECT_EQ(escritaForcada(path), 0);
     }
     EXPECT_EQ(escritaForcada(path), 1);
@@ -467,6 +467,6 @@ TEST(DataGen, BulkLoadGivesTheDatabaseItsForcedWritesBack)
     db.fecha();
 
     const QString ano = QDir(dir.path()).filePath(QStringLiteral("ANO.FDB"));
-    datagen::generateYear(ano, 2024, datagen::Size::Tiny);
+    datagen::geraAno(ano, 2024, datagen::Tamanho::Pequeno);
     EXPECT_EQ(escritaForcada(ano), 1);
 }

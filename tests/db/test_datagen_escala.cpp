@@ -5,7 +5,7 @@
 // write to the databases.
 #include "BaseDados.h"
 #include "Configuracao.h"
-#include "DataGen.h"
+#include "Gerador.h"
 #include "Banco.h"
 #include "GeraPAD.h"
 
@@ -34,12 +34,12 @@ protected:
         qputenv("APPDATA", usuario_->path().toLocal8Bit());
         for (int fator : {1, K}) {
             pastas_[fator] = std::make_unique<QTemporaryDir>();
-            datagen::Options o;
-            o.size = datagen::Size::Tiny;
-            o.year = 2024;
-            o.outDir = pastas_[fator]->path();
+            datagen::Opcoes o;
+            o.tamanho = datagen::Tamanho::Pequeno;
+            o.ano = 2024;
+            o.pastaSaida = pastas_[fator]->path();
             o.escala = fator;
-            resultados_[fator] = datagen::generate(o);
+            resultados_[fator] = datagen::gera(o);
         }
     }
     static void TearDownTestSuite()
@@ -51,7 +51,7 @@ protected:
     static qint64 conta(int fator, const QString &sql)
     {
         db::Conexao db;
-        db.abre(resultados_[fator].currentDatabase);
+        db.abre(resultados_[fator].baseAtual);
         return db.primeiro(sql)->inteiro(0);
     }
     static qint64 linhas(int fator, const char *tabela)
@@ -61,12 +61,12 @@ protected:
 
     static std::unique_ptr<QTemporaryDir> usuario_;
     static std::map<int, std::unique_ptr<QTemporaryDir>> pastas_;
-    static std::map<int, datagen::Result> resultados_;
+    static std::map<int, datagen::Resultado> resultados_;
 };
 
 std::unique_ptr<QTemporaryDir> Escala::usuario_;
 std::map<int, std::unique_ptr<QTemporaryDir>> Escala::pastas_;
-std::map<int, datagen::Result> Escala::resultados_;
+std::map<int, datagen::Resultado> Escala::resultados_;
 
 // What the tiny size gives, by its own rules: 8 suppliers a factor and 16
 // persons of their own (the accountant, the mayor, 6 winners, the managing
@@ -258,17 +258,17 @@ TEST_F(Escala, BooksAgreeAndEveryRowFindsWhatItNames)
 // database of the folder is touched; the command line says so too.
 TEST_F(Escala, FactorOutOfRangeIsRefusedAndTheFolderKept)
 {
-    const QString banco = resultados_[1].currentDatabase;
+    const QString banco = resultados_[1].baseAtual;
     const QDateTime antes = QFileInfo(banco).lastModified();
     for (int fator : {0, -1, datagen::kEscalaMaxima + 1}) {
-        datagen::Options o;
-        o.size = datagen::Size::Tiny;
-        o.year = 2024;
-        o.outDir = pastas_[1]->path();
-        o.force = true;
+        datagen::Opcoes o;
+        o.tamanho = datagen::Tamanho::Pequeno;
+        o.ano = 2024;
+        o.pastaSaida = pastas_[1]->path();
+        o.substitui = true;
         o.escala = fator;
         try {
-            datagen::generate(o);
+            datagen::gera(o);
             ADD_FAILURE() << "fator " << fator << " aceito";
         } catch (const std::runtime_error &e) {
             EXPECT_EQ(QString::fromUtf8(e.what()),

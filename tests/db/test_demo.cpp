@@ -7,7 +7,7 @@
 #include "BaseDados.h"
 #include "Configuracao.h"
 #include "ContextosAnexos.h"
-#include "DataGen.h"
+#include "Gerador.h"
 #include "Banco.h"
 #include "ArquivoAnterior.h"
 #include "GeraPAD.h"
@@ -37,11 +37,11 @@ protected:
         usuario_ = std::make_unique<QTemporaryDir>();
         // The error lists of the runs go to a folder of the test's own.
         qputenv("APPDATA", usuario_->path().toLocal8Bit());
-        datagen::Options o;
-        o.size = datagen::Size::Demo;
-        o.year = 2021;
-        o.outDir = pasta_->path();
-        resultado_ = datagen::generate(o);
+        datagen::Opcoes o;
+        o.tamanho = datagen::Tamanho::Demonstracao;
+        o.ano = 2021;
+        o.pastaSaida = pasta_->path();
+        resultado_ = datagen::gera(o);
         definePastaDoPrograma(pasta_->path());
     }
     static void TearDownTestSuite()
@@ -65,12 +65,12 @@ protected:
     }
 
     static std::unique_ptr<QTemporaryDir> pasta_, usuario_;
-    static datagen::Result resultado_;
+    static datagen::Resultado resultado_;
 };
 
 std::unique_ptr<QTemporaryDir> Demo::pasta_;
 std::unique_ptr<QTemporaryDir> Demo::usuario_;
-datagen::Result Demo::resultado_;
+datagen::Resultado Demo::resultado_;
 
 QString achados(const exportacao::ListaErros &erros)
 {
@@ -86,7 +86,7 @@ QString achados(const exportacao::ListaErros &erros)
 // months before it.
 TEST_F(Demo, JournalCarriesTheSequenceOfEveryMonth)
 {
-    for (const QString &caminho : {resultado_.previousDatabase, resultado_.currentDatabase}) {
+    for (const QString &caminho : {resultado_.baseAnterior, resultado_.baseAtual}) {
         db::Conexao db;
         db.abre(caminho);
         EXPECT_EQ(db.primeiro(db::Sql("SELECT COUNT(*) FROM CONDIA_TCE WHERE SEQ_SAGRES IS NULL"))->inteiro(0), 0)
@@ -111,7 +111,7 @@ TEST_F(Demo, CouncillorsParametersAreFilled)
 {
     const ConfiguracaoAnexo5 c = LeConfiguracaoAnexo5(ArquivoConfiguracaoAnexo5());
     db::Conexao db;
-    db.abre(resultado_.currentDatabase);
+    db.abre(resultado_.baseAtual);
     EXPECT_EQ(c.habitantes.toLongLong(), db.primeiro(db::Sql("SELECT HABITANTES FROM CADCLI"))->inteiro(0));
     ParametrosVereadores v;
     v.habitantes = c.habitantes.toLongLong();
@@ -131,7 +131,7 @@ TEST_F(Demo, CouncillorsParametersAreFilled)
 TEST_F(Demo, CreditOperationsAnnexHasAPositiveInternalTotal)
 {
     db::Conexao db;
-    db.abre(resultado_.currentDatabase);
+    db.abre(resultado_.baseAtual);
     const AnexoOperCredito oc = CalculaOperCredito(ax::contextoPoder(db, Poder::Executivo, 2021), ax::servicos(db));
     ASSERT_FALSE(oc.receita.empty());
     for (const GrupoOperCredito &g : oc.receita)
@@ -144,7 +144,7 @@ TEST_F(Demo, CreditOperationsAnnexHasAPositiveInternalTotal)
 TEST_F(Demo, CashOrdersAgreeWithTheJournal)
 {
     db::Conexao db;
-    db.abre(resultado_.currentDatabase);
+    db.abre(resultado_.baseAtual);
     const Decimal zero = Decimal::deInteiro(0);
     Decimal caixa;
     for (const Poder p : {Poder::Executivo, Poder::Legislativo, Poder::Rpps}) {
@@ -186,7 +186,7 @@ TEST_F(Demo, CashOrdersAgreeWithTheJournal)
 TEST_F(Demo, DebtAccountsReadAlikeInBothAnnexes)
 {
     db::Conexao db;
-    db.abre(resultado_.currentDatabase);
+    db.abre(resultado_.baseAtual);
     const AnexoOperCredito oc = CalculaOperCredito(ax::contextoPoder(db, Poder::Executivo, 2021), ax::servicos(db));
     EXPECT_GT(oc.totalIV, Decimal::deInteiro(0));
     for (const int mes : {4, 8, 12}) {
@@ -211,7 +211,7 @@ TEST_F(Demo, DebtAccountsReadAlikeInBothAnnexes)
 TEST_F(Demo, LinkedResourcesHoldTheirShareOfTheBase)
 {
     db::Conexao db;
-    db.abre(resultado_.currentDatabase);
+    db.abre(resultado_.baseAtual);
     const ParametrosAnexo p = PeriodoDoAnexo(QStringLiteral("1"), {}, {}, 2021);
     const struct {
         const char *anexo;

@@ -3,7 +3,7 @@
 #include "Configuracao.h"
 #include "Banco.h"
 #include "Encerramento.h"
-#include "SchemaInstaller.h"
+#include "InstaladorEsquema.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +35,7 @@ class BaseVazia {
 public:
     BaseVazia()
     {
-        schema::createDatabase(path());
+        schema::criaBase(path());
         db::Conexao owner;
         owner.abre(path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         owner.executa(QStringLiteral("CREATE TABLE T_FIM (ID INTEGER)"));

@@ -1,7 +1,7 @@
 #include "Arquivos.h"
 #include "BibliotecasIcu.h"
 #include "MotorEmbutido.h"
-#include "SchemaInstaller.h"
+#include "InstaladorEsquema.h"
 #include "BaseDeTeste.h"
 
 #include <QDir>
@@ -237,7 +237,7 @@ TEST(IcuDoSistema, TheEngineFindsTheSystemsIcuWithoutSearchingTheRest)
 {
     QTemporaryDir dir;
     const QString base = dir.path() + QStringLiteral("/ICU.FDB");
-    schema::createDatabase(base);
+    schema::criaBase(base);
     db::Conexao db;
     db.abre(base);
     if (motor::preparaIcu().isEmpty())

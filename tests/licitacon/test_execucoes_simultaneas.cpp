@@ -1,5 +1,5 @@
 #include "BaseDados.h"
-#include "DataGen.h"
+#include "Gerador.h"
 #include "PastaDaSuite.h"
 #include "TdmLicitacon.h"
 
@@ -83,7 +83,7 @@ TEST(ExecucoesSimultaneas, CadaConjuntoDeArquivosConcordaConsigo)
         GTEST_SKIP() << "QORVA_TEST_SERVER não definido";
     test::PastaDaSuite suite(test::PastaDaSuite::Opcoes{.anoAtual = false, .servidor = servidor});
     ASSERT_TRUE(QDir().mkpath(suite.pasta() + QStringLiteral("ARQ2024")));
-    datagen::generateYear(suite.caminhoDaBase(2024), 2024, datagen::Size::Tiny);
+    datagen::geraAno(suite.caminhoDaBase(2024), 2024, datagen::Tamanho::Pequeno);
     // Every unsent procurement closes by the end date: a run marks them all.
     suite.executa(2024, QStringLiteral("INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, NUMLIC, TIPO_FASE, TIPO_EVENTO, "
                                     "DT_EVENTO, SQ_EVENTO) SELECT 9000000 + NLICITACAO, 'L', NLICITACAO, 'ADH', "
@@ -129,7 +129,7 @@ TEST(ExecucoesSimultaneas, SoMarcaOQueOsArquivosLevaramEncerrado)
     test::PastaDaSuite suite(test::PastaDaSuite::Opcoes{
         .anoAtual = false, .servidor = qEnvironmentVariable("QORVA_TEST_SERVER")});
     ASSERT_TRUE(QDir().mkpath(suite.pasta() + QStringLiteral("ARQ2024")));
-    datagen::generateYear(suite.caminhoDaBase(2024), 2024, datagen::Size::Tiny);
+    datagen::geraAno(suite.caminhoDaBase(2024), 2024, datagen::Tamanho::Pequeno);
     // Two unsent procurements of entity 1 with no closing event by the end date.
     suite.executa(2024, QStringLiteral("DELETE FROM QORVA_EVENTO WHERE TIPO = 'L' AND TIPO_EVENTO IN "
                                     "('ANO','ENC','EFI','EFH','EFC','REO')"));

@@ -3,7 +3,7 @@
 #include "AnexoVereadores.h"
 #include "AnexosConstitucionais.h"
 #include "ContextosAnexos.h"
-#include "DataGen.h"
+#include "Gerador.h"
 #include "Banco.h"
 
 #include <QTemporaryDir>
@@ -21,14 +21,14 @@ bool negativo(const Decimal &d) { return d.negativo(); }
 TEST(AnexosDemo, EveryPartOfTheAnnexesHasRows)
 {
     QTemporaryDir pasta;
-    datagen::Options o;
-    o.size = datagen::Size::Demo;
-    o.year = 2021;
-    o.outDir = pasta.path();
-    const auto r = datagen::generate(o);
+    datagen::Opcoes o;
+    o.tamanho = datagen::Tamanho::Demonstracao;
+    o.ano = 2021;
+    o.pastaSaida = pasta.path();
+    const auto r = datagen::gera(o);
     db::Conexao atual, anterior;
-    atual.abre(r.currentDatabase);
-    anterior.abre(r.previousDatabase);
+    atual.abre(r.baseAtual);
+    anterior.abre(r.baseAnterior);
     const ContextoAnexo p = test::anexos::contextoAnexo(atual, test::anexos::pedidoAnexo(2021));
     const ServicosAnexo servicos = test::anexos::servicos(atual);
 

@@ -3,7 +3,7 @@
 // fixture of FixtureRGF.h: every row and total worked out by hand.
 #include "AnexosRGF.h"
 #include "ContextosAnexos.h"
-#include "DataGen.h"
+#include "Gerador.h"
 #include "FixtureRGF.h"
 #include "BaseDeTeste.h"
 
@@ -443,13 +443,13 @@ namespace {
 TEST(AnexosRGFDemo, EveryAnnexHasRowsForEachPower)
 {
     QTemporaryDir pasta;
-    datagen::Options o;
-    o.size = datagen::Size::Demo;
-    o.year = 2021;
-    o.outDir = pasta.path();
-    const auto g = datagen::generate(o);
+    datagen::Opcoes o;
+    o.tamanho = datagen::Tamanho::Demonstracao;
+    o.ano = 2021;
+    o.pastaSaida = pasta.path();
+    const auto g = datagen::gera(o);
     db::Conexao db;
-    db.abre(g.currentDatabase);
+    db.abre(g.baseAtual);
     const Decimal zero = Decimal::deInteiro(0);
     for (const Poder p : {Poder::Executivo, Poder::Legislativo, Poder::Rpps}) {
         EXPECT_FALSE(RotuloPoder(db, p).isEmpty()) << int(p);

@@ -5,7 +5,7 @@
 // annexes computed by hand.
 
 #include "AnexoRcl.h"
-#include "DataGen.h"
+#include "Gerador.h"
 #include "ModelosRclTeste.h"
 #include "MontaAnexo3.h"
 
@@ -559,15 +559,15 @@ TEST(RclModeloSP2019, NegatesLine13AndReadsThePensionCodesOf2018)
 TEST(RclModelosGerado, AGeneratedSpMunicipalityGivesBothLayoutsWithTheirFinalLine)
 {
     QTemporaryDir pasta;
-    datagen::Options o;
-    o.size = datagen::Size::Tiny;
-    o.year = 2021;
-    o.outDir = pasta.path();
+    datagen::Opcoes o;
+    o.tamanho = datagen::Tamanho::Pequeno;
+    o.ano = 2021;
+    o.pastaSaida = pasta.path();
     o.uf = datagen::Uf::SP;
-    const datagen::Result r = datagen::generate(o);
+    const datagen::Resultado r = datagen::gera(o);
     db::Conexao atual, anterior;
-    atual.abre(r.currentDatabase);
-    anterior.abre(r.previousDatabase);
+    atual.abre(r.baseAtual);
+    anterior.abre(r.baseAnterior);
     DestinoMensagensGravadas sink;
     DestinoMensagensNoEscopo scoped{&sink};
 
@@ -920,22 +920,22 @@ TEST(RclModelosGerado, GeneratedRoGoPiMunicipalitiesGiveBothLayoutsWithTheirFina
         {datagen::Uf::PI, "N", 34, nacionais, {26, 27, 28, 29, 31, 33}, {3, 16, 26, 28, 29, 31}},
         {datagen::Uf::PI, "S", 33, nacionais, {26, 27, 28, 30, 32}, {3, 16, 26, 28, 30}},
     };
-    std::map<datagen::Uf, std::pair<std::unique_ptr<QTemporaryDir>, datagen::Result>> bases;
+    std::map<datagen::Uf, std::pair<std::unique_ptr<QTemporaryDir>, datagen::Resultado>> bases;
     for (const Caso &c : casos) {
         SCOPED_TRACE(datagen::ufSigla(c.uf).toStdString() + " " + c.layout);
         auto &base = bases[c.uf];
         if (!base.first) {
             base.first = std::make_unique<QTemporaryDir>();
-            datagen::Options o;
-            o.size = datagen::Size::Tiny;
-            o.year = 2021;
-            o.outDir = base.first->path();
+            datagen::Opcoes o;
+            o.tamanho = datagen::Tamanho::Pequeno;
+            o.ano = 2021;
+            o.pastaSaida = base.first->path();
             o.uf = c.uf;
-            base.second = datagen::generate(o);
+            base.second = datagen::gera(o);
         }
         db::Conexao atual, anterior;
-        atual.abre(base.second.currentDatabase);
-        anterior.abre(base.second.previousDatabase);
+        atual.abre(base.second.baseAtual);
+        anterior.abre(base.second.baseAnterior);
         TDM_RREO_ANEXO3 m(atual, [&anterior] { return &anterior; },
                           {.mes = 6, .layout = *LayoutDaLetra(QString::fromLatin1(c.layout))});
         ASSERT_EQ(m.CALCULA_ANEXO3(false, "", false), ResultadoRcl::Calculado);

@@ -11,11 +11,11 @@
 #include "BaseDados.h"
 #include "Configuracao.h"
 #include "DadosMapeamento.h"
-#include "DataGen.h"
+#include "Gerador.h"
 #include "Fixture.h"
 #include "FixtureRgf1.h"
 #include "DestinoMensagens.h"
-#include "SchemaInstaller.h"
+#include "InstaladorEsquema.h"
 #include "BaseDeTeste.h"
 
 #include <QFileInfo>
@@ -58,7 +58,7 @@ public:
     Definicoes()
     {
         path_ = dir_.filePath(QStringLiteral("TCE_PCASP.FDB"));
-        schema::installDefinitionsSchema(path_);
+        schema::instalaEsquemaDefinicoes(path_);
         db_.abre(path_);
     }
     db::Conexao &db() { return db_; }
@@ -491,11 +491,11 @@ TEST_F(Rgf1Listagem, TheYearChoosesTheForm)
 TEST(Rgf1MapeamentoGerado, TheGeneratedFolderServesTheMappingAndTheListing)
 {
     QTemporaryDir pasta;
-    datagen::Options o;
-    o.size = datagen::Size::Tiny;
-    o.year = 2021;
-    o.outDir = pasta.path();
-    datagen::generate(o);
+    datagen::Opcoes o;
+    o.tamanho = datagen::Tamanho::Pequeno;
+    o.ano = 2021;
+    o.pastaSaida = pasta.path();
+    datagen::gera(o);
     definePastaDoPrograma(pasta.path());
     EXPECT_EQ(Tdm::dadosConexaoPCASP().base, datagen::caminhoDefinicoes(pasta.path()));
     ASSERT_TRUE(QFileInfo::exists(datagen::caminhoDefinicoes(pasta.path())));

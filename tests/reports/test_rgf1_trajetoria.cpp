@@ -4,7 +4,7 @@
 // clock, the copy of the previous year's rows and the texts it stores.
 
 #include "AnexoRgf1.h"
-#include "SchemaInstaller.h"
+#include "InstaladorEsquema.h"
 #include "TrajetoriaRgf1.h"
 
 #include "Fixture.h"
@@ -362,8 +362,8 @@ TEST_F(TrajetoriaRgf1, AFailedCopyIsUndoneWhole)
 {
     QTemporaryDir pasta;
     const QString caminho = pasta.filePath(QStringLiteral("KVOL2020.FDB"));
-    schema::createDatabase(caminho);
-    schema::runScript(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"),
+    schema::criaBase(caminho);
+    schema::executaScript(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"),
                       QStringLiteral("CREATE TABLE CADCLI (MEXER CHAR(4));\n"
                                      "CREATE TABLE ANEXO_RGF_01_TRAJETORIA (QUAD INTEGER NOT NULL, ANO INTEGER NOT NULL, "
                                      "ENTIDADE CHAR(1) NOT NULL, LAYOUT_STN CHAR(1) NOT NULL, PRAZO VARCHAR(11), "

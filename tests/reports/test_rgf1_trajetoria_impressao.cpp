@@ -7,7 +7,7 @@
 // limit.
 
 #include "AnexoRgf1.h"
-#include "DataGen.h"
+#include "Gerador.h"
 #include "ImpressaoAnexoRgf1.h"
 #include "ImpressaoTrajetoriaRgf1.h"
 #include "RelatorioTeste.h"
@@ -373,15 +373,15 @@ TEST(TrajetoriaGerada, TheExecutivesExcessIsKeptAndPrintedInEachStatesCatalogue)
         SCOPED_TRACE(datagen::ufSigla(c.uf).toStdString() + " " + std::to_string(c.ano));
         sink.entradas.clear();
         QTemporaryDir pasta;
-        datagen::Options o;
-        o.size = datagen::Size::Tiny;
-        o.year = c.ano;
-        o.outDir = pasta.path();
+        datagen::Opcoes o;
+        o.tamanho = datagen::Tamanho::Pequeno;
+        o.ano = c.ano;
+        o.pastaSaida = pasta.path();
         o.uf = c.uf;
-        const datagen::Result gerado = datagen::generate(o);
+        const datagen::Resultado gerado = datagen::gera(o);
         db::Conexao atual, anterior;
-        atual.abre(gerado.currentDatabase);
-        anterior.abre(gerado.previousDatabase);
+        atual.abre(gerado.baseAtual);
+        anterior.abre(gerado.baseAnterior);
         atual.executa(db::Sql(QStringLiteral("UPDATE PARAMSTN SET PIB = 'N', SEMESTRAL = 'N'")));
         auto motor = [&] {
             PedidoRgf1 p;

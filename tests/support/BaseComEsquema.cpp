@@ -1,7 +1,7 @@
 #include "BaseComEsquema.h"
 
 #include "Banco.h"
-#include "SchemaInstaller.h"
+#include "InstaladorEsquema.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,7 +17,7 @@ void criaBaseComEsquema(const QString &caminho)
     if (caminhoModelo.isEmpty()) {
         dir = std::make_unique<QTemporaryDir>();
         caminhoModelo = dir->filePath(QStringLiteral("SCHEMA.FDB"));
-        schema::installSuiteSchema(caminhoModelo);
+        schema::instalaEsquemaSuite(caminhoModelo);
     }
     if (!QFile::copy(caminhoModelo, caminho))
         throw db::ErroBanco(QStringLiteral("Não foi possível copiar a base modelo para %1").arg(caminho));

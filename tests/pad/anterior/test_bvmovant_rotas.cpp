@@ -7,7 +7,7 @@
 #include "CargaArquivo.h"
 #include "Configuracao.h"
 #include "ConstrucaoBVMOVANT.h"
-#include "DataGen.h"
+#include "Gerador.h"
 #include "FixturePAD.h"
 #include "GeraPAD.h"
 #include "GeradoresBVMOVANT.h"
@@ -60,11 +60,11 @@ ValidacaoPAD valida(ExportacaoPAD &exp, int mes, const QStringList &itens, const
 TEST(BvmovantRotas, TheThreeRoutesGiveTheSameMovement)
 {
     QTemporaryDir pasta, saida, erros, anterior;
-    datagen::Options o;
-    o.size = datagen::Size::Tiny;
-    o.year = 2025;
-    o.outDir = pasta.path();
-    datagen::generate(o);
+    datagen::Opcoes o;
+    o.tamanho = datagen::Tamanho::Pequeno;
+    o.ano = 2025;
+    o.pastaSaida = pasta.path();
+    datagen::gera(o);
     DestinoMensagensGravadas mensagens;
     DestinoMensagensNoEscopo escopoMensagens(&mensagens);
 

@@ -5,7 +5,7 @@
 #include "Arquivos.h"
 #include "BaseDados.h"
 #include "Configuracao.h"
-#include "DataGen.h"
+#include "Gerador.h"
 #include "FixturePAD.h"
 #include "GeraPAD.h"
 #include "GeradoresAnteriores.h"
@@ -45,11 +45,11 @@ void complemento(const QString &caminho, int coluna)
 TEST(IdaVoltaAnterior, BothFormsWriteTheSameFilesFromLastDecembersFiles)
 {
     QTemporaryDir pasta, saida, anterior, formaArquivo, formaTabela, erros;
-    datagen::Options o;
-    o.size = datagen::Size::Tiny;
-    o.year = 2024;
-    o.outDir = pasta.path();
-    datagen::generate(o);
+    datagen::Opcoes o;
+    o.tamanho = datagen::Tamanho::Pequeno;
+    o.ano = 2024;
+    o.pastaSaida = pasta.path();
+    datagen::gera(o);
     definePastaDoPrograma(pasta.path());
     DestinoMensagensGravadas sink;
     sink.resposta = BotaoMensagem::Sim;

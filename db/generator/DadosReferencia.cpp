@@ -1,10 +1,10 @@
-#include "SuiteData.h"
+#include "DadosReferencia.h"
 
 namespace qorva::datagen::ref {
 
-const std::vector<Entity> &entities()
+const std::vector<Entidade> &entidades()
 {
-    static const std::vector<Entity> v = {
+    static const std::vector<Entidade> v = {
         {1, "PREFEITURA MUNICIPAL DE SÃO JOÃO DO SUL", "87.612.453/0001-09", 1, "0201"},
         {2, "CÂMARA MUNICIPAL DE VEREADORES DE SÃO JOÃO DO SUL", "01.623.874/0001-50", 2, "0101"},
         {3, "INSTITUTO DE PREVIDÊNCIA DOS SERVIDORES MUNICIPAIS - IPESJ", "03.218.567/0001-32", 8, "1101"},
@@ -12,9 +12,9 @@ const std::vector<Entity> &entities()
     return v;
 }
 
-const std::vector<Organ> &organs()
+const std::vector<Orgao> &orgaos()
 {
-    static const std::vector<Organ> v = {
+    static const std::vector<Orgao> v = {
         {1, "01", "01", "CÂMARA MUNICIPAL DE VEREADORES", "CÂMARA MUNICIPAL", "02", 2},
         {2, "02", "01", "GABINETE DO PREFEITO", "GABINETE DO PREFEITO", "01", 1},
         {2, "03", "01", "SECRETARIA MUNICIPAL DE ADMINISTRAÇÃO", "SECRETARIA MUNICIPAL DE ADMINISTRAÇÃO", "01", 1},
@@ -34,9 +34,9 @@ const std::vector<Organ> &organs()
     return v;
 }
 
-const std::vector<Named> &functions()
+const std::vector<Nomeado> &funcoes()
 {
-    static const std::vector<Named> v = {
+    static const std::vector<Nomeado> v = {
         {"01", "LEGISLATIVA"}, {"04", "ADMINISTRAÇÃO"}, {"08", "ASSISTÊNCIA SOCIAL"},
         {"09", "PREVIDÊNCIA SOCIAL"}, {"10", "SAÚDE"}, {"12", "EDUCAÇÃO"},
         {"15", "URBANISMO"}, {"20", "AGRICULTURA"}, {"28", "ENCARGOS ESPECIAIS"},
@@ -45,9 +45,9 @@ const std::vector<Named> &functions()
     return v;
 }
 
-const std::vector<Named> &subfunctions()
+const std::vector<Nomeado> &subfuncoes()
 {
-    static const std::vector<Named> v = {
+    static const std::vector<Nomeado> v = {
         {"01.031", "AÇÃO LEGISLATIVA"}, {"04.122", "ADMINISTRAÇÃO GERAL"},
         {"04.123", "ADMINISTRAÇÃO FINANCEIRA"}, {"08.244", "ASSISTÊNCIA COMUNITÁRIA"},
         {"09.272", "PREVIDÊNCIA DO REGIME ESTATUTÁRIO"},
@@ -60,9 +60,9 @@ const std::vector<Named> &subfunctions()
     return v;
 }
 
-const std::vector<Named> &programmes()
+const std::vector<Nomeado> &programas()
 {
-    static const std::vector<Named> v = {
+    static const std::vector<Nomeado> v = {
         {"0000", "OPERAÇÕES ESPECIAIS"}, {"0001", "AÇÃO LEGISLATIVA"},
         {"0010", "GESTÃO ADMINISTRATIVA E FINANCEIRA"}, {"0020", "ENSINO FUNDAMENTAL DE QUALIDADE"},
         {"0021", "EDUCAÇÃO INFANTIL PARA TODOS"}, {"0030", "SAÚDE MAIS PERTO DE VOCÊ"},
@@ -73,9 +73,9 @@ const std::vector<Named> &programmes()
     return v;
 }
 
-const std::vector<Named> &projects()
+const std::vector<Nomeado> &projetos()
 {
-    static const std::vector<Named> v = {
+    static const std::vector<Nomeado> v = {
         {"0001", "SERVIÇO DA DÍVIDA INTERNA"}, {"0002", "CONTRIBUIÇÃO PATRONAL AO RPPS"},
         {"1010", "CONSTRUÇÃO DE ESCOLA DE EDUCAÇÃO INFANTIL"}, {"1020", "PAVIMENTAÇÃO DE VIAS URBANAS"},
         {"2001", "MANUTENÇÃO DO GABINETE DO PREFEITO"}, {"2002", "MANUTENÇÃO DA SECRETARIA DE ADMINISTRAÇÃO"},
@@ -90,9 +90,9 @@ const std::vector<Named> &projects()
     return v;
 }
 
-const std::vector<Resource> &resources()
+const std::vector<Recurso> &recursos()
 {
-    static const std::vector<Resource> v = {
+    static const std::vector<Recurso> v = {
         {"0001", "RECURSO LIVRE", "001", "001"},
         {"0020", "MDE - MANUTENÇÃO E DESENVOLVIMENTO DO ENSINO", "001", "020"},
         {"0031", "FUNDEB - IMPOSTOS E TRANSFERÊNCIAS DE IMPOSTOS", "001", "031"},
@@ -104,9 +104,9 @@ const std::vector<Resource> &resources()
     return v;
 }
 
-const std::vector<Element> &elements()
+const std::vector<Elemento> &elementos()
 {
-    static const std::vector<Element> v = {
+    static const std::vector<Elemento> v = {
         {"3.1.90.01", "APOSENTADORIAS DO RPPS, RESERVA REMUNERADA E REFORMAS DOS MILITARES", {{"00", ""}},
          "3211101000000", 1000000, 8000000},
         {"3.1.90.03", "PENSÕES DO RPPS E DO MILITAR", {{"00", ""}}, "3211201000000", 300000, 3000000},
@@ -136,9 +136,9 @@ const std::vector<Element> &elements()
     return v;
 }
 
-const std::vector<Named> &itemGroups()
+const std::vector<Nomeado> &gruposItens()
 {
-    static const std::vector<Named> v = {
+    static const std::vector<Nomeado> v = {
         {"3.0.00.00.00", "DESPESAS CORRENTES"}, {"3.1.00.00.00", "PESSOAL E ENCARGOS SOCIAIS"},
         {"3.1.90.00.00", "APLICAÇÕES DIRETAS"}, {"3.1.91.00.00", "APLICAÇÃO DIRETA - OPERAÇÕES INTRAORÇAMENTÁRIAS"},
         {"3.2.00.00.00", "JUROS E ENCARGOS DA DÍVIDA"}, {"3.2.90.00.00", "APLICAÇÕES DIRETAS"},
@@ -150,9 +150,9 @@ const std::vector<Named> &itemGroups()
     return v;
 }
 
-const std::vector<Action> &actions()
+const std::vector<Acao> &acoes()
 {
-    static const std::vector<Action> v = {
+    static const std::vector<Acao> v = {
         {1, 2, "02", "01", "04", "122", "0010", "2001", {"3.1.90.11", "3.3.90.30", "3.3.90.14", "3.1.90.13", "3.3.90.39"}, {"0001"}},
         {1, 2, "05", "01", "12", "361", "0020", "2010", {"3.3.90.39", "3.1.90.11", "3.3.90.30", "3.1.90.13", "4.4.90.52"}, {"0020"}},
         {1, 2, "06", "01", "10", "301", "0030", "2020", {"3.3.90.30", "3.1.90.11", "3.3.90.36", "3.3.90.39", "3.1.90.13"}, {"0040", "4500"}},
@@ -177,10 +177,10 @@ const std::vector<Action> &actions()
     return v;
 }
 
-const std::vector<Revenue> &revenues()
+const std::vector<Receita> &receitas()
 {
     // Amounts in cents a year.
-    static const std::vector<Revenue> v = {
+    static const std::vector<Receita> v = {
         {1, "1711.51.1.1.00.00.00.00", "COTA-PARTE DO FUNDO DE PARTICIPAÇÃO DOS MUNICÍPIOS - COTA MENSAL - PRINCIPAL", "0001", "0401", "4521101000000", 1800000000, 2400000000},
         {1, "1112.50.0.1.00.00.00.00", "IMPOSTO SOBRE A PROPRIEDADE PREDIAL E TERRITORIAL URBANA - PRINCIPAL", "0001", "0401", "4112101000000", 150000000, 300000000},
         {1, "1721.50.0.1.00.00.00.00", "COTA-PARTE DO ICMS - PRINCIPAL", "0001", "0401", "4522101000000", 900000000, 1300000000},
@@ -202,9 +202,9 @@ const std::vector<Revenue> &revenues()
     return v;
 }
 
-const std::vector<Deduction> &deductions()
+const std::vector<Deducao> &deducoes()
 {
-    static const std::vector<Deduction> v = {
+    static const std::vector<Deducao> v = {
         {"1711.51.1.1.00.00.00.00", "9511.51.1.1.00.00.00.00", "DEDUÇÃO PARA O FUNDEB - COTA-PARTE DO FPM", 20},
         {"1721.50.0.1.00.00.00.00", "9521.50.0.1.00.00.00.00", "DEDUÇÃO PARA O FUNDEB - COTA-PARTE DO ICMS", 20},
         {"1112.50.0.1.00.00.00.00", "9112.50.0.1.00.00.00.00", "RESTITUIÇÃO DE IPTU - PRINCIPAL", 0},
@@ -214,10 +214,10 @@ const std::vector<Deduction> &deductions()
     return v;
 }
 
-const std::vector<Revenue> &revenues2018()
+const std::vector<Receita> &receitas2018()
 {
     // The chart of 2018 to 2021, which the reports' line masks are written for.
-    static const std::vector<Revenue> v = {
+    static const std::vector<Receita> v = {
         {1, "1718.01.2.1.00.00.00.00", "COTA-PARTE DO FUNDO DE PARTICIPAÇÃO DOS MUNICÍPIOS - COTA MENSAL - PRINCIPAL", "0001", "0401", "4521101000000", 1800000000, 2400000000},
         {1, "1118.01.1.1.00.00.00.00", "IMPOSTO SOBRE A PROPRIEDADE PREDIAL E TERRITORIAL URBANA - PRINCIPAL", "0001", "0401", "4112101000000", 150000000, 300000000},
         {1, "1728.01.1.1.00.00.00.00", "COTA-PARTE DO ICMS - PRINCIPAL", "0001", "0401", "4522101000000", 900000000, 1300000000},
@@ -248,9 +248,9 @@ const std::vector<Revenue> &revenues2018()
     return v;
 }
 
-const std::vector<Deduction> &deductions2018()
+const std::vector<Deducao> &deducoes2018()
 {
-    static const std::vector<Deduction> v = {
+    static const std::vector<Deducao> v = {
         {"1718.01.2.1.00.00.00.00", "9518.01.2.1.00.00.00.00", "DEDUÇÃO PARA O FUNDEB - COTA-PARTE DO FPM", 20},
         {"1728.01.1.1.00.00.00.00", "9528.01.1.1.00.00.00.00", "DEDUÇÃO PARA O FUNDEB - COTA-PARTE DO ICMS", 20},
         {"1118.01.1.1.00.00.00.00", "9118.01.1.1.00.00.00.00", "RESTITUIÇÃO DE IPTU - PRINCIPAL", 0},
@@ -260,9 +260,9 @@ const std::vector<Deduction> &deductions2018()
     return v;
 }
 
-const std::vector<Named> &revenueGroups2018()
+const std::vector<Nomeado> &gruposReceita2018()
 {
-    static const std::vector<Named> v = {
+    static const std::vector<Nomeado> v = {
         {"1000.00.0.0.00.00.00.00", "RECEITAS CORRENTES"},
         {"1100.00.0.0.00.00.00.00", "IMPOSTOS, TAXAS E CONTRIBUIÇÕES DE MELHORIA"},
         {"1110.00.0.0.00.00.00.00", "IMPOSTOS"},
@@ -299,9 +299,9 @@ const std::vector<Named> &revenueGroups2018()
     return v;
 }
 
-const std::vector<Named> &revenueGroups()
+const std::vector<Nomeado> &gruposReceita()
 {
-    static const std::vector<Named> v = {
+    static const std::vector<Nomeado> v = {
         {"1000.00.0.0.00.00.00.00", "RECEITAS CORRENTES"},
         {"1100.00.0.0.00.00.00.00", "IMPOSTOS, TAXAS E CONTRIBUIÇÕES DE MELHORIA"},
         {"1110.00.0.0.00.00.00.00", "IMPOSTOS"},
@@ -338,9 +338,9 @@ const std::vector<Named> &revenueGroups()
     return v;
 }
 
-const std::vector<ExtraRecord> &extraRecords()
+const std::vector<RegistroExtra> &registrosExtra()
 {
-    static const std::vector<ExtraRecord> v = {
+    static const std::vector<RegistroExtra> v = {
         {1, "CONSIGNAÇÕES - INSS", "2188101000000", false},
         {1, "IMPOSTO DE RENDA RETIDO NA FONTE", "2188103000000", false},
         {1, "ISSQN RETIDO NA FONTE", "2188104000000", false},
@@ -354,9 +354,9 @@ const std::vector<ExtraRecord> &extraRecords()
     return v;
 }
 
-const std::vector<Account> &accounts()
+const std::vector<Conta> &contas()
 {
-    static const std::vector<Account> v = {
+    static const std::vector<Conta> v = {
         {"1111102000000", "BANCOS CONTA MOVIMENTO - DEMAIS CONTAS"},
         {"1111150000000", "APLICAÇÕES FINANCEIRAS DE LIQUIDEZ IMEDIATA"},
         {"1138101000000", "DEPÓSITOS JUDICIAIS E CAUÇÕES"},
@@ -409,9 +409,9 @@ const std::vector<Account> &accounts()
     return v;
 }
 
-const std::vector<Account> &accountGroups()
+const std::vector<Conta> &gruposContas()
 {
-    static const std::vector<Account> v = {
+    static const std::vector<Conta> v = {
         {"1000000000000", "ATIVO"}, {"1100000000000", "ATIVO CIRCULANTE"},
         {"1110000000000", "CAIXA E EQUIVALENTES DE CAIXA"}, {"1111000000000", "CAIXA E EQUIVALENTES DE CAIXA EM MOEDA NACIONAL"},
         {"1111100000000", "CAIXA E EQUIVALENTES DE CAIXA EM MOEDA NACIONAL - CONSOLIDAÇÃO"},
@@ -442,7 +442,7 @@ const std::vector<Account> &accountGroups()
     return v;
 }
 
-const std::vector<const char *> &firstNames()
+const std::vector<const char *> &prenomes()
 {
     static const std::vector<const char *> v = {
         "JOÃO", "MARIA", "JOSÉ", "ANA", "ANTÔNIO", "FRANCISCA", "CARLOS", "PAULO", "LUCAS", "LUÍS",
@@ -452,7 +452,7 @@ const std::vector<const char *> &firstNames()
     return v;
 }
 
-const std::vector<const char *> &surnames()
+const std::vector<const char *> &sobrenomes()
 {
     static const std::vector<const char *> v = {
         "SILVA", "SANTOS", "OLIVEIRA", "SOUZA", "PEREIRA", "LIMA", "FERREIRA", "COSTA", "RODRIGUES", "ALMEIDA",
@@ -462,7 +462,7 @@ const std::vector<const char *> &surnames()
     return v;
 }
 
-const std::vector<const char *> &streets()
+const std::vector<const char *> &ruas()
 {
     static const std::vector<const char *> v = {
         "RUA PRESIDENTE VARGAS", "AVENIDA BRASIL", "RUA SÃO JOSÉ", "RUA DUQUE DE CAXIAS", "RUA DA CONCEIÇÃO",

@@ -2,7 +2,7 @@
 // years before opening the program (journal numbering, cash orders, the
 // councillors' annex, last December's PAD files, the user's settings).
 
-#include "YearBuilder.h"
+#include "ConstrutorAno.h"
 
 namespace qorva::datagen::detail {
 
@@ -14,12 +14,12 @@ const QString kIndiceChave = QStringLiteral("GERADOR_CONDIA_CHAVE");
 // the accounting sequence window, all entities at once: the journal file
 // runs without that chore, and entries written apart from the events get
 // their numbers too.
-void numeraDiario(const QString &path)
+void numeraDiario(const QString &caminho)
 {
     // A month's numbers are one transaction of updates all over the journal.
-    AjusteCarga carga(path);
+    AjusteCarga carga(caminho);
     db::Conexao db;
-    db.abre(path);
+    db.abre(caminho);
     std::vector<int> entidades;
     db.paraCada(db::Sql(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA ORDER BY EMPRESA")),
                [&](const db::Registro &r) { entidades.push_back(static_cast<int>(r.inteiro(0))); });
@@ -30,7 +30,7 @@ void numeraDiario(const QString &path)
     // numbering's own and goes with it: the database keeps the schema the
     // program knows. Only the database's owner changes its tables.
     db::Conexao dono;
-    dono.abre(path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    dono.abre(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
     dono.executa(QStringLiteral("CREATE INDEX %1 ON CONDIA_TCE COMPUTED BY (COALESCE(CHAVE, 'NC'))").arg(kIndiceChave));
     struct RemoveIndice {
         db::Conexao &db;
@@ -64,10 +64,10 @@ void numeraDiario(const QString &path)
 // of an entity, account and source end the year with the balance the journal
 // gives that cash account and source, the year's other movement in one order
 // of 31 December on the first of them.
-void concilaOrdensCaixa(const QString &path, int year)
+void concilaOrdensCaixa(const QString &caminho, int ano)
 {
     db::Conexao db;
-    db.abre(path);
+    db.abre(caminho);
     using Chave = std::tuple<qint64, QString, QString>;
     std::map<Chave, Decimal> diario;
     db.paraCada(db::Sql(QStringLiteral("SELECT UG, BALCO, FONCODIGO, SUM(DEBIT - CREDI) FROM CONDIA_TCE "
@@ -103,7 +103,7 @@ void concilaOrdensCaixa(const QString &path, int year)
         const Decimal zero = Decimal::deInteiro(0);
         db.executa(db::Sql(QStringLiteral("INSERT INTO ORDCAI (CODIGO, CONTA, CONTAD, DTLAN, DEBIT, CREDI, HISTORICO) "
                                           "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                           {++codigo, d.conta, d.contad, QDate(year, 12, 31), diferenca.negativo() ? -diferenca : zero,
+                           {++codigo, d.conta, d.contad, QDate(ano, 12, 31), diferenca.negativo() ? -diferenca : zero,
                             diferenca.negativo() ? zero : diferenca, QStringLiteral("DEMAIS MOVIMENTOS DO EXERCÍCIO")}));
     }
     t.confirma();
@@ -113,10 +113,10 @@ void concilaOrdensCaixa(const QString &path, int year)
 // subsidy of the year (RS, 2021) and the councillor's, which the chamber's
 // payroll pays to its nine councillors. Kept where the annex's window keeps
 // them, beside the year's database.
-void escreveParametrosVereadores(const QString &pasta, const QString &database)
+void escreveParametrosVereadores(const QString &pasta, const QString &base)
 {
     db::Conexao db;
-    db.abre(database);
+    db.abre(base);
     const auto cliente = db.primeiro(db::Sql(QStringLiteral("SELECT HABITANTES FROM CADCLI")));
     QString a, c;
     for (int i = 0; i < 13; ++i) {
@@ -137,7 +137,7 @@ void escreveParametrosVereadores(const QString &pasta, const QString &database)
 // into the folder that run writes (root/<year>_MES_12/GRUPO_1/). This year's
 // December run reads its previous-period files (BREC_ANT, REC_ANT, BRUB_ANT,
 // BVER_ANT) from them. Returns that folder with its final separator.
-QString exportaDezembroAnterior(const QString &out, int anoAnterior, const QString &raiz)
+QString exportaDezembroAnterior(const QString &saida, int anoAnterior, const QString &raiz)
 {
     // The data module opens the year its configuration file names: one of
     // last year over the same databases, in a folder of its own.
@@ -146,7 +146,7 @@ QString exportaDezembroAnterior(const QString &out, int anoAnterior, const QStri
     if (!programa.isValid() || !erros.isValid())
         throw std::runtime_error("Não é possível criar uma pasta temporária.");
     QFile ini(QDir(programa.path()).filePath(QStringLiteral("KVOL.INI")));
-    if (!ini.open(QIODevice::WriteOnly) || ini.write(kvolIni(out, anoAnterior)) < 0 || !ini.flush())
+    if (!ini.open(QIODevice::WriteOnly) || ini.write(kvolIni(saida, anoAnterior)) < 0 || !ini.flush())
         throw std::runtime_error("Não é possível gravar a configuração do ano anterior.");
     ini.close();
     struct VoltaPasta {

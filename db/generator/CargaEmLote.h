@@ -26,7 +26,7 @@ namespace qorva::datagen {
 // end; its rows are the same either way.
 class AjusteCarga {
 public:
-    explicit AjusteCarga(const QString &databasePath);
+    explicit AjusteCarga(const QString &caminhoBase);
     ~AjusteCarga();
     AjusteCarga(const AjusteCarga &) = delete;
     AjusteCarga &operator=(const AjusteCarga &) = delete;
@@ -43,32 +43,32 @@ private:
 // engine far more than the insert itself), committed in slices so the undo
 // log stays small. Opens its own connection with the suite account, after
 // an AjusteCarga of its own.
-class BatchInsert {
+class CargaEmLote {
 public:
-    explicit BatchInsert(const QString &databasePath);
-    ~BatchInsert();
-    BatchInsert(const BatchInsert &) = delete;
-    BatchInsert &operator=(const BatchInsert &) = delete;
+    explicit CargaEmLote(const QString &caminhoBase);
+    ~CargaEmLote();
+    CargaEmLote(const CargaEmLote &) = delete;
+    CargaEmLote &operator=(const CargaEmLote &) = delete;
 
-    // `columns` is the comma-separated column list; one value per column.
-    void add(const QString &table, const QString &columns, const db::Valores &values);
+    // `colunas` is the comma-separated column list; one value per column.
+    void insere(const QString &tabela, const QString &colunas, const db::Valores &valores);
     // Commits what is pending.
-    void finish();
+    void confirma();
     // Commits, closes the connection and gives the database its forced
     // writes back; nothing more can be added.
-    void close();
+    void fecha();
 
-    long long rows() const { return rows_; }
+    long long linhas() const { return linhas_; }
 
 private:
-    struct Prepared;
-    Prepared &prepared(const QString &table, const QString &columns, std::size_t count);
+    struct Preparada;
+    Preparada &preparada(const QString &tabela, const QString &colunas, std::size_t quantidade);
 
     std::unique_ptr<AjusteCarga> ajuste_;
-    std::unique_ptr<soci::session> sql_;
-    std::map<QString, std::unique_ptr<Prepared>> statements_;
-    long long rowsSinceCommit_ = 0;
-    long long rows_ = 0;
+    std::unique_ptr<soci::session> sessao_;
+    std::map<QString, std::unique_ptr<Preparada>> comandos_;
+    long long linhasDesdeConfirmacao_ = 0;
+    long long linhas_ = 0;
 };
 
 } // namespace qorva::datagen

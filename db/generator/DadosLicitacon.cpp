@@ -1,7 +1,7 @@
 // LicitaCon: procurements, their lots, items, bidders, commissions, documents,
 // contracts and contract changes.
 
-#include "YearBuilder.h"
+#include "ConstrutorAno.h"
 
 namespace qorva::datagen::detail {
 
@@ -11,10 +11,10 @@ namespace qorva::datagen::detail {
 // with documents (some closing). Kept apart from the procurements drawn
 // before (numbers from 5001) and written last, so that the data drawn
 // before stays as it was.
-void YearBuilder::licitaconProcurements()
+void ConstrutorAno::licitacoesLicitacon()
 {
-    Prng r = rng_.fork(43);
-    auto onlyDigits = [](const QString &s) {
+    Sorteador r = sorteador_.deriva(43);
+    auto soDigitos = [](const QString &s) {
         QString d;
         for (QChar c : s)
             if (c.isDigit())
@@ -22,79 +22,79 @@ void YearBuilder::licitaconProcurements()
         return d;
     };
     // A large municipality runs some three thousand procurements a year.
-    const int n = (size_ == Size::Tiny ? 6 : size_ == Size::Demo ? 30 : 3000 * scale_) * escala_;
-    const QString yy = QString::number(year_).right(2);
+    const int n = (tamanho_ == Tamanho::Pequeno ? 6 : tamanho_ == Tamanho::Demonstracao ? 30 : 3000 * escalaLicitacoes_) * escala_;
+    const QString yy = QString::number(ano_).right(2);
 
     // Winners and the managing body of a price registration, with their court document number.
-    static const char *firms[] = {"DISTRIBUIDORA %1 DE ALIMENTOS LTDA", "CONSTRUTORA %1 S.A.",
+    static const char *firmas[] = {"DISTRIBUIDORA %1 DE ALIMENTOS LTDA", "CONSTRUTORA %1 S.A.",
                                   "%1 COMÉRCIO DE MATERIAIS ESCOLARES LTDA", "%1 ENGENHARIA LTDA",
                                   "PANIFICADORA %1 ME", "%1 SERVIÇOS DE LIMPEZA EIRELI"};
-    std::vector<int> winners;
+    std::vector<int> vencedores;
     for (int i = 0; i < 6; ++i) {
         const int codif = separado(80000) + 1 + i;
-        const QString doc = makeCnpj(r);
-        QString name = u(firms[i]);
-        name.replace(QStringLiteral("%1"), u(r.pick(ref::surnames())));
-        add("DESFOR", "CODIF, NOME, INSMF, CODTIP, UF, CEPCI, AUDESP_NUMERO, ESTRANGEIRO",
-            {num(codif), text(name.left(80)), text(doc), text(QStringLiteral("01")), text(QStringLiteral("RS")),
-             text(u("PORTO ALEGRE")), text(onlyDigits(doc)), text(QStringLiteral("N"))});
-        winners.push_back(codif);
+        const QString doc = geraCnpj(r);
+        QString nome = u(firmas[i]);
+        nome.replace(QStringLiteral("%1"), u(r.escolhe(ref::sobrenomes())));
+        insere("DESFOR", "CODIF, NOME, INSMF, CODTIP, UF, CEPCI, AUDESP_NUMERO, ESTRANGEIRO",
+            {comoInteiro(codif), comoTexto(nome.left(80)), comoTexto(doc), comoTexto(QStringLiteral("01")), comoTexto(QStringLiteral("RS")),
+             comoTexto(u("PORTO ALEGRE")), comoTexto(soDigitos(doc)), comoTexto(QStringLiteral("N"))});
+        vencedores.push_back(codif);
     }
-    const int managingBody = separado(80000) + 10;
-    const QString managingDoc = makeCnpj(r);
-    add("DESFOR", "CODIF, NOME, INSMF, CODTIP, UF, CEPCI, AUDESP_NUMERO",
-        {num(managingBody), text(u("CONSÓRCIO INTERMUNICIPAL DE SAÚDE DO LITORAL NORTE")), text(managingDoc),
-         text(QStringLiteral("01")), text(QStringLiteral("RS")), text(u("OSÓRIO")), text(onlyDigits(managingDoc))});
+    const int orgaoGestor = separado(80000) + 10;
+    const QString documentoGestor = geraCnpj(r);
+    insere("DESFOR", "CODIF, NOME, INSMF, CODTIP, UF, CEPCI, AUDESP_NUMERO",
+        {comoInteiro(orgaoGestor), comoTexto(u("CONSÓRCIO INTERMUNICIPAL DE SAÚDE DO LITORAL NORTE")), comoTexto(documentoGestor),
+         comoTexto(QStringLiteral("01")), comoTexto(QStringLiteral("RS")), comoTexto(u("OSÓRIO")), comoTexto(soDigitos(documentoGestor))});
 
     // The permanent commission and the auctioneer's team.
-    add("COMISSAO", "CODCOMISS, DATA, PORTARIA, TIPO",
-        {num(501), day(QDate(year_, 1, 2)), text(QStringLiteral("15/") + QString::number(year_)), text(QStringLiteral("P"))});
-    add("COMISSAO", "CODCOMISS, DATA, PORTARIA, TIPO",
-        {num(502), day(QDate(year_, 1, 2)), text(QStringLiteral("16/") + QString::number(year_)), text(QStringLiteral("G"))});
+    insere("COMISSAO", "CODCOMISS, DATA, PORTARIA, TIPO",
+        {comoInteiro(501), comoData(QDate(ano_, 1, 2)), comoTexto(QStringLiteral("15/") + QString::number(ano_)), comoTexto(QStringLiteral("P"))});
+    insere("COMISSAO", "CODCOMISS, DATA, PORTARIA, TIPO",
+        {comoInteiro(502), comoData(QDate(ano_, 1, 2)), comoTexto(QStringLiteral("16/") + QString::number(ano_)), comoTexto(QStringLiteral("G"))});
 
-    struct Kind {
+    struct Tipo {
         int especie;
-        const char *criterion; // null: none typed
-        bool works;
+        const char *criterio; // null: none typed
+        bool deObra;
     };
-    static const Kind kinds[] = {
+    static const Tipo tipos[] = {
         {8, "MENOR PRECO UNITARIO", false}, {8, "MENOR PRECO GLOBAL", false}, {8, "MAIOR DESCONTO", false},
         {9, "MENOR PRECO UNITARIO", false}, {10, nullptr, false}, {10, nullptr, false}, {11, nullptr, false},
         {2, "MENOR PRECO GLOBAL", true}, {4, "MENOR PRECO GLOBAL", false}, {1, "TECNICA E PRECO", false},
         {13, nullptr, false}, {5, nullptr, false}, {12, "MENOR PRECO GLOBAL", true}, {15, "MENOR PRECO UNITARIO", true}};
-    static const char *objects[] = {
+    static const char *objetos[] = {
         "AQUISIÇÃO DE GÊNEROS ALIMENTÍCIOS PARA A MERENDA ESCOLAR",
         "AQUISIÇÃO DE MATERIAL DE EXPEDIENTE PARA AS SECRETARIAS MUNICIPAIS",
         "CONTRATAÇÃO DE EMPRESA PARA COLETA E TRANSPORTE DE RESÍDUOS SÓLIDOS",
         "AQUISIÇÃO DE MEDICAMENTOS PARA A FARMÁCIA BÁSICA MUNICIPAL",
         "LOCAÇÃO DE MÁQUINAS PARA A MANUTENÇÃO DE ESTRADAS VICINAIS",
         "AQUISIÇÃO DE COMBUSTÍVEIS PARA A FROTA MUNICIPAL"};
-    static const char *works[] = {"PAVIMENTAÇÃO ASFÁLTICA DA RUA DOS AÇORIANOS",
+    static const char *objetosObra[] = {"PAVIMENTAÇÃO ASFÁLTICA DA RUA DOS AÇORIANOS",
                                   "CONSTRUÇÃO DA ESCOLA MUNICIPAL DE EDUCAÇÃO INFANTIL",
                                   "REFORMA E AMPLIAÇÃO DA UNIDADE BÁSICA DE SAÚDE"};
-    static const char *directBases[] = {"A24II(Art. 24, inc. II, da Lei nº 8.666/93)",
+    static const char *basesDiretas[] = {"A24II(Art. 24, inc. II, da Lei nº 8.666/93)",
                                         "A24I(Art. 24, inc. I, da Lei nº 8.666/93)",
                                         "A24IV(Art. 24, inc. IV, da Lei nº 8.666/93)"};
     int codevento = separado(7000000);
     for (int i = 1; i <= n; ++i) {
-        const Kind &k = kinds[r.below(static_cast<std::int64_t>(std::size(kinds)))];
+        const Tipo &k = tipos[r.abaixoDe(static_cast<std::int64_t>(std::size(tipos)))];
         const int numlic = licBase_ + i;
         const int empresa = i % 6 == 0 ? 2 : 1;
-        const QString proclic = pad(i, 6) + QLatin1Char('/') + yy;
-        const bool obra = k.works && r.chance(70);
-        const QDate datae = randomDate(r, year_, static_cast<int>(r.range(1, 10)));
-        const QDateTime opening(datae.addDays(r.range(8, 20)), QTime(9, 0));
+        const QString proclic = preenche(i, 6) + QLatin1Char('/') + yy;
+        const bool obra = k.deObra && r.chance(70);
+        const QDate datae = dataSorteada(r, ano_, static_cast<int>(r.entre(1, 10)));
+        const QDateTime abertura(datae.addDays(r.entre(8, 20)), QTime(9, 0));
         // One in five is still open, and the lote and item files then send
         // its items without a winner, a finding of theirs; the demo's
         // procurements of the year are all judged.
-        const bool awarded = r.chance(80) || size_ == Size::Demo;
-        const QDate adj = opening.date().addDays(r.range(3, 12));
-        const QDate hom = adj.addDays(r.range(1, 5));
-        const Cents valor = r.range(800000, obra ? 90000000 : 20000000);
-        const Cents homologated = valor - valor * r.range(0, 15) / 100;
+        const bool adjudicada = r.chance(80) || tamanho_ == Tamanho::Demonstracao;
+        const QDate adj = abertura.date().addDays(r.entre(3, 12));
+        const QDate hom = adj.addDays(r.entre(1, 5));
+        const Centavos valor = r.entre(800000, obra ? 90000000 : 20000000);
+        const Centavos homologado = valor - valor * r.entre(0, 15) / 100;
         QString base;
         if (k.especie == 10 || k.especie == 11)
-            base = k.especie == 10 ? u(directBases[r.below(3)]) : u("A25I(Art. 25, \"inc. I\", da Lei nº 8.666/93)");
+            base = k.especie == 10 ? u(basesDiretas[r.abaixoDe(3)]) : u("A25I(Art. 25, \"inc. I\", da Lei nº 8.666/93)");
         else if (k.especie == 5)
             base = u("Chamada Publica - Lei Federal 11.947/2009");
         const bool rpo = k.especie == 13;
@@ -103,61 +103,61 @@ void YearBuilder::licitaconProcurements()
             execucao = k.especie == 12 ? u("C - Contratação integrada")
                                        : u(r.chance(50) ? "G - Empreitada por preço global" : "U - Empreitada por preço unitário");
         const char *micro[] = {"0", "1", "2"};
-        add("CADLIC",
+        insere("CADLIC",
             "NUMLIC, NUMPRO, ANO, REGISTROPRECO, OBJETO, EMPRESA, PROCLIC, DISCR, DISCR7, DATAE, DTREAL, VALOR, "
             "VALOR1, ESPECIETCE, ESPECIETCE_NRO, OBRA, DTENV, DTADJ, DTHOM, MICROEMPRESA, ARTIGO_INCISO, "
             "EXECUCAO_OBRA, GARANTIA_PERC_VALOR_TCE, ORCAMENTO_SIGILOSO, MULT_ENTIDADE, CODIF_ORGAO_CARONA, "
             "PROCLIC_ORGAO_CARONA, ANO_ORGAO_CARONA, CONTROLE_ATA_ORGAO_CARONA, DT_ATA_ORGAO_CARONA, "
             "DTAUTORIZA_CARONA_RP, COMP",
-            {num(numlic), text(QString::number(i)), num(year_), text(rpo ? QStringLiteral("S") : QStringLiteral("N")),
-             text(u(obra ? works[r.below(3)] : objects[r.below(6)])), num(empresa), text(proclic),
-             text(u(obra ? works[r.below(3)] : objects[r.below(6)])), k.criterion ? text(QString::fromLatin1(k.criterion)) : kNull,
-             day(datae), opening, money(valor), awarded ? money(homologated) : kNull, num(k.especie),
-             obra ? num(6) : (r.chance(60) ? num(r.chance(50) ? 3 : 2) : kNull), text(obra ? QStringLiteral("S") : QStringLiteral("N")),
-             k.especie == 5 ? day(datae.addDays(5)) : kNull, awarded ? day(adj) : kNull, awarded ? day(hom) : kNull,
-             text(QString::fromLatin1(micro[r.below(3)])), textOrNull(base), textOrNull(execucao),
-             k.especie == 12 && obra ? money(500) : kNull,
-             text(k.especie == 12 && r.chance(50) ? QStringLiteral("S") : QStringLiteral("N")),
-             rpo ? text(r.chance(50) ? QStringLiteral("S") : QStringLiteral("N")) : kNull,
-             rpo ? num(managingBody) : kNull, rpo ? text(pad(r.range(1, 90), 3) + QLatin1Char('/') + QString::number(year_ - 1)) : kNull,
-             rpo ? num(year_ - 1) : kNull, rpo ? text(QStringLiteral("ATA ") + QString::number(r.range(1, 40))) : kNull,
-             rpo ? day(QDate(year_ - 1, 11, 20)) : kNull, rpo ? db::Valor(QDateTime(datae.addDays(-3), QTime(0, 0))) : kNull,
-             text(awarded ? QStringLiteral("3") : QStringLiteral("1"))});
-        add("CADLICITACAO", "NLICITACAO, NUMLIC, ESPECIETCE, EMPRESA, PROCLIC",
-            {num(nlicBase_ + i), num(numlic), num(k.especie), num(empresa), text(proclic)});
+            {comoInteiro(numlic), comoTexto(QString::number(i)), comoInteiro(ano_), comoTexto(rpo ? QStringLiteral("S") : QStringLiteral("N")),
+             comoTexto(u(obra ? objetosObra[r.abaixoDe(3)] : objetos[r.abaixoDe(6)])), comoInteiro(empresa), comoTexto(proclic),
+             comoTexto(u(obra ? objetosObra[r.abaixoDe(3)] : objetos[r.abaixoDe(6)])), k.criterio ? comoTexto(QString::fromLatin1(k.criterio)) : kNulo,
+             comoData(datae), abertura, comoDinheiro(valor), adjudicada ? comoDinheiro(homologado) : kNulo, comoInteiro(k.especie),
+             obra ? comoInteiro(6) : (r.chance(60) ? comoInteiro(r.chance(50) ? 3 : 2) : kNulo), comoTexto(obra ? QStringLiteral("S") : QStringLiteral("N")),
+             k.especie == 5 ? comoData(datae.addDays(5)) : kNulo, adjudicada ? comoData(adj) : kNulo, adjudicada ? comoData(hom) : kNulo,
+             comoTexto(QString::fromLatin1(micro[r.abaixoDe(3)])), comoTextoOuNulo(base), comoTextoOuNulo(execucao),
+             k.especie == 12 && obra ? comoDinheiro(500) : kNulo,
+             comoTexto(k.especie == 12 && r.chance(50) ? QStringLiteral("S") : QStringLiteral("N")),
+             rpo ? comoTexto(r.chance(50) ? QStringLiteral("S") : QStringLiteral("N")) : kNulo,
+             rpo ? comoInteiro(orgaoGestor) : kNulo, rpo ? comoTexto(preenche(r.entre(1, 90), 3) + QLatin1Char('/') + QString::number(ano_ - 1)) : kNulo,
+             rpo ? comoInteiro(ano_ - 1) : kNulo, rpo ? comoTexto(QStringLiteral("ATA ") + QString::number(r.entre(1, 40))) : kNulo,
+             rpo ? comoData(QDate(ano_ - 1, 11, 20)) : kNulo, rpo ? db::Valor(QDateTime(datae.addDays(-3), QTime(0, 0))) : kNulo,
+             comoTexto(adjudicada ? QStringLiteral("3") : QStringLiteral("1"))});
+        insere("CADLICITACAO", "NLICITACAO, NUMLIC, ESPECIETCE, EMPRESA, PROCLIC",
+            {comoInteiro(nlicBase_ + i), comoInteiro(numlic), comoInteiro(k.especie), comoInteiro(empresa), comoTexto(proclic)});
         // Direct contracting and adhesions have no commission; auctions are judged by the auctioneer's team.
         if (k.especie != 10 && k.especie != 11 && !rpo) {
-            const bool auction = k.especie == 8 || k.especie == 9;
-            add("LICITCOMISS", "NUMLIC, CODCOMISS", {num(numlic), num(auction ? 502 : 501)});
-            if (auction && r.chance(15))
-                add("LICITCOMISS", "NUMLIC, CODCOMISS", {num(numlic), num(501)});
+            const bool leilao = k.especie == 8 || k.especie == 9;
+            insere("LICITCOMISS", "NUMLIC, CODCOMISS", {comoInteiro(numlic), comoInteiro(leilao ? 502 : 501)});
+            if (leilao && r.chance(15))
+                insere("LICITCOMISS", "NUMLIC, CODCOMISS", {comoInteiro(numlic), comoInteiro(501)});
         }
         // Items: a global price judged by lote, or with an item outside the lotes.
-        const bool global = k.criterion && QByteArray(k.criterion).contains("GLOBAL");
-        const int items = static_cast<int>(r.range(1, 4));
-        const bool looseItem = !global || r.chance(40);
-        for (int it = 1; it <= items; ++it)
-            purchase_.items.push_back({numlic, it, global && !(looseItem && it == items), global, obra});
-        if (awarded) {
-            const int w = winners[r.below(static_cast<std::int64_t>(winners.size()))];
-            for (int it = 1; it <= items; ++it) {
-                purchase_.finals.push_back({numlic, w, it, 1});
-                const int loser = winners[r.below(static_cast<std::int64_t>(winners.size()))];
-                if (loser != w)
-                    purchase_.finals.push_back({numlic, loser, it, 0});
+        const bool global = k.criterio && QByteArray(k.criterio).contains("GLOBAL");
+        const int itens = static_cast<int>(r.entre(1, 4));
+        const bool itemAvulso = !global || r.chance(40);
+        for (int it = 1; it <= itens; ++it)
+            compra_.itens.push_back({numlic, it, global && !(itemAvulso && it == itens), global, obra});
+        if (adjudicada) {
+            const int w = vencedores[r.abaixoDe(static_cast<std::int64_t>(vencedores.size()))];
+            for (int it = 1; it <= itens; ++it) {
+                compra_.finais.push_back({numlic, w, it, 1});
+                const int perdedor = vencedores[r.abaixoDe(static_cast<std::int64_t>(vencedores.size()))];
+                if (perdedor != w)
+                    compra_.finais.push_back({numlic, perdedor, it, 0});
             }
         }
         // Events: the notice, the award, and for some the closing.
-        auto event = [&](int seq, const char *fase, const char *evento, const char *doc, const QDate &when) {
-            add("QORVA_EVENTO", "CODEVENTO, TIPO, NUMLIC, TIPO_DOCUMENTO, TIPO_FASE, TIPO_EVENTO, DT_EVENTO, SQ_EVENTO",
-                {num(++codevento), text(QStringLiteral("L")), num(nlicBase_ + i), doc ? text(QLatin1String(doc)) : kNull,
-                 text(QLatin1String(fase)), text(QLatin1String(evento)), day(when), num(seq)});
+        auto registraEvento = [&](int seq, const char *fase, const char *evento, const char *doc, const QDate &quando) {
+            insere("QORVA_EVENTO", "CODEVENTO, TIPO, NUMLIC, TIPO_DOCUMENTO, TIPO_FASE, TIPO_EVENTO, DT_EVENTO, SQ_EVENTO",
+                {comoInteiro(++codevento), comoTexto(QStringLiteral("L")), comoInteiro(nlicBase_ + i), doc ? comoTexto(QLatin1String(doc)) : kNulo,
+                 comoTexto(QLatin1String(fase)), comoTexto(QLatin1String(evento)), comoData(quando), comoInteiro(seq)});
         };
-        event(1, "INT", "PUB", "EDI", datae.addDays(1));
-        if (awarded) {
-            event(2, "ADH", "HOM", "HOM", hom);
+        registraEvento(1, "INT", "PUB", "EDI", datae.addDays(1));
+        if (adjudicada) {
+            registraEvento(2, "ADH", "HOM", "HOM", hom);
             if (r.chance(30))
-                event(3, "ADH", "EFC", nullptr, hom.addDays(r.range(5, 30)));
+                registraEvento(3, "ADH", "EFC", nullptr, hom.addDays(r.entre(5, 30)));
         }
     }
 }
@@ -166,9 +166,9 @@ void YearBuilder::licitaconProcurements()
 // searched and unlocked in the sent-items window) and the suite's units
 // of measure, some already tied to the court's codes. Written last so
 // that the data drawn before stays as it was.
-void YearBuilder::licitaconSentItemsAndUnits()
+void ConstrutorAno::itensEnviadosEUnidadesLicitacon()
 {
-    Prng r = rng_.fork(45);
+    Sorteador r = sorteador_.deriva(45);
     static const struct {
         const char *sigla, *descricao, *tce;
     } units[] = {{"UND", "UNIDADE", "UN"},      {"KG", "QUILOGRAMA", "KG"},  {"CX", "CAIXA", "CX"},
@@ -177,75 +177,75 @@ void YearBuilder::licitaconSentItemsAndUnits()
                  {"GL", "GALÃO", nullptr},       {"HR", "HORA", "H"},         {"SV", "SERVIÇO", nullptr},
                  {"DZ", "DÚZIA", nullptr},       {"TON", "TONELADA", "T"},    {"CJ", "CONJUNTO", nullptr}};
     for (const auto &un : units)
-        add("CADUNIMEDIDA", "SIGLA, DESCRICAO, SIGLA_TCE",
-            {text(QString::fromLatin1(un.sigla)), text(u(un.descricao)),
-             un.tce ? text(QString::fromLatin1(un.tce)) : kNull});
+        insere("CADUNIMEDIDA", "SIGLA, DESCRICAO, SIGLA_TCE",
+            {comoTexto(QString::fromLatin1(un.sigla)), comoTexto(u(un.descricao)),
+             un.tce ? comoTexto(QString::fromLatin1(un.tce)) : kNulo});
 
-    const int n = (size_ == Size::Tiny ? 3 : size_ == Size::Large ? 60 : 12) * escala_;
-    const QString yy = QString::number(year_ - 1).right(2);
+    const int n = (tamanho_ == Tamanho::Pequeno ? 3 : tamanho_ == Tamanho::Grande ? 60 : 12) * escala_;
+    const QString yy = QString::number(ano_ - 1).right(2);
     static const struct {
         const char *modlic, *discr7;
-    } kinds[] = {{"PE01", "Menor preço por item"}, {"PE01", "Menor preço global"}, {"DIS1", "Menor preço por item"},
+    } tipos[] = {{"PE01", "Menor preço por item"}, {"PE01", "Menor preço global"}, {"DIS1", "Menor preço por item"},
                  {"TOM3", "Menor preço global"},   {"CON7", "Menor preço global"}, {"PP01", "Menor preço por item"}};
-    static const char *objects[] = {"AQUISIÇÃO DE GÊNEROS ALIMENTÍCIOS PARA A MERENDA ESCOLAR",
+    static const char *objetos[] = {"AQUISIÇÃO DE GÊNEROS ALIMENTÍCIOS PARA A MERENDA ESCOLAR",
                                     "CONTRATAÇÃO DE EMPRESA PARA PAVIMENTAÇÃO DE VIAS URBANAS",
                                     "AQUISIÇÃO DE MATERIAL DE EXPEDIENTE", "LOCAÇÃO DE VEÍCULOS PARA A SAÚDE",
                                     "SERVIÇOS DE MANUTENÇÃO DA ILUMINAÇÃO PÚBLICA"};
     int codevento = separado(7900000);
     for (int i = 1; i <= n; ++i) {
-        const auto &k = kinds[r.below(6)];
+        const auto &k = tipos[r.abaixoDe(6)];
         const int numlic = separado(8000) + i;
         const int nlicitacao = separado(18000) + i;
         const int empresa = i % 5 == 0 ? 2 : 1;
-        const QString proclic = pad(900 + i, 6) + QLatin1Char('/') + yy;
-        const QDate datae = randomDate(r, year_ - 1, static_cast<int>(r.range(2, 9)));
-        const QDate closed = datae.addDays(r.range(30, 90));
-        const QDate sent = closed.addDays(r.range(5, 40));
-        const int roll = static_cast<int>(r.below(10));
-        const char *comp = roll < 7 ? "3" : roll == 7 ? "4" : roll == 8 ? "6" : "7";
-        const Cents valor = r.range(1000000, 40000000);
+        const QString proclic = preenche(900 + i, 6) + QLatin1Char('/') + yy;
+        const QDate datae = dataSorteada(r, ano_ - 1, static_cast<int>(r.entre(2, 9)));
+        const QDate dataEncerramento = datae.addDays(r.entre(30, 90));
+        const QDate dataEnvio = dataEncerramento.addDays(r.entre(5, 40));
+        const int sorteio = static_cast<int>(r.abaixoDe(10));
+        const char *comp = sorteio < 7 ? "3" : sorteio == 7 ? "4" : sorteio == 8 ? "6" : "7";
+        const Centavos valor = r.entre(1000000, 40000000);
         const bool rp = r.chance(25);
-        add("CADLIC",
+        insere("CADLIC",
             "NUMLIC, NUMPRO, ANO, REGISTROPRECO, OBJETO, EMPRESA, PROCLIC, PROCESSO, PROCESSO_ANO, LICIT, DISCR, "
             "DISCR7, DATAE, HORABE, DTENC, HORENC, DTREAL, HORREAL, COMP, MODLIC, CHAMADAPUB, CARONA, LIBERACOMPRA, "
             "VALOR, VALOR1, ENVIOTCE, DTENVIO_TCE",
-            {num(numlic), text(QString::number(900 + i)), num(year_ - 1), text(rp ? QStringLiteral("S") : QStringLiteral("N")),
-             text(u(objects[r.below(5)])), num(empresa), text(proclic), text(QString::number(r.range(100, 999))),
-             text(QString::number(year_ - 1)), text(QString::fromLatin1(k.modlic)), text(u(objects[r.below(5)])),
-             text(u(k.discr7)), day(datae), text(QStringLiteral("09:00")), day(closed), text(QStringLiteral("17:00")),
-             QDateTime(datae.addDays(10), QTime(9, 0)), text(QStringLiteral("09:00")), text(QLatin1String(comp)),
-             text(QString::fromLatin1(k.modlic)), text(QStringLiteral("N")), text(QStringLiteral("N")),
-             text(QStringLiteral("S")), money(valor), money(valor - valor * r.range(0, 12) / 100),
-             text(QStringLiteral("S")), day(sent)});
-        add("CADLICITACAO", "NLICITACAO, NUMLIC, EMPRESA, PROCLIC, CADLIC, ENVIOU_TCE, DTENVIO_TCE",
-            {num(nlicitacao), num(numlic), num(empresa), text(proclic), text(QStringLiteral("S")),
-             text(QStringLiteral("S")), day(sent)});
+            {comoInteiro(numlic), comoTexto(QString::number(900 + i)), comoInteiro(ano_ - 1), comoTexto(rp ? QStringLiteral("S") : QStringLiteral("N")),
+             comoTexto(u(objetos[r.abaixoDe(5)])), comoInteiro(empresa), comoTexto(proclic), comoTexto(QString::number(r.entre(100, 999))),
+             comoTexto(QString::number(ano_ - 1)), comoTexto(QString::fromLatin1(k.modlic)), comoTexto(u(objetos[r.abaixoDe(5)])),
+             comoTexto(u(k.discr7)), comoData(datae), comoTexto(QStringLiteral("09:00")), comoData(dataEncerramento), comoTexto(QStringLiteral("17:00")),
+             QDateTime(datae.addDays(10), QTime(9, 0)), comoTexto(QStringLiteral("09:00")), comoTexto(QLatin1String(comp)),
+             comoTexto(QString::fromLatin1(k.modlic)), comoTexto(QStringLiteral("N")), comoTexto(QStringLiteral("N")),
+             comoTexto(QStringLiteral("S")), comoDinheiro(valor), comoDinheiro(valor - valor * r.entre(0, 12) / 100),
+             comoTexto(QStringLiteral("S")), comoData(dataEnvio)});
+        insere("CADLICITACAO", "NLICITACAO, NUMLIC, EMPRESA, PROCLIC, CADLIC, ENVIOU_TCE, DTENVIO_TCE",
+            {comoInteiro(nlicitacao), comoInteiro(numlic), comoInteiro(empresa), comoTexto(proclic), comoTexto(QStringLiteral("S")),
+             comoTexto(QStringLiteral("S")), comoData(dataEnvio)});
         if (rp)
-            add("REGPRECO", "CODIGO, NUMLIC, DTPRAZO, ULTIMA",
-                {num(numlic), num(numlic), QDateTime(closed.addYears(1), QTime(0, 0)), text(QStringLiteral("S"))});
-        add("QORVA_EVENTO", "CODEVENTO, TIPO, NUMLIC, TIPO_EVENTO, DT_EVENTO",
-            {num(++codevento), text(QStringLiteral("L")), num(nlicitacao),
-             text(QLatin1String(comp[0] == '3' ? "ENC" : comp[0] == '4' ? "ANO" : comp[0] == '6' ? "EFC" : "REO")),
-             day(closed)});
+            insere("REGPRECO", "CODIGO, NUMLIC, DTPRAZO, ULTIMA",
+                {comoInteiro(numlic), comoInteiro(numlic), QDateTime(dataEncerramento.addYears(1), QTime(0, 0)), comoTexto(QStringLiteral("S"))});
+        insere("QORVA_EVENTO", "CODEVENTO, TIPO, NUMLIC, TIPO_EVENTO, DT_EVENTO",
+            {comoInteiro(++codevento), comoTexto(QStringLiteral("L")), comoInteiro(nlicitacao),
+             comoTexto(QLatin1String(comp[0] == '3' ? "ENC" : comp[0] == '4' ? "ANO" : comp[0] == '6' ? "EFC" : "REO")),
+             comoData(dataEncerramento)});
         if (comp[0] != '3' || r.chance(40))
             continue;
         // The contract signed after it, sent with it.
-        const QString codigo = pad(800 + i, 4) + QLatin1Char('/') + yy;
-        const Cents valcon = valor - valor * r.range(0, 12) / 100;
-        const Cents empenhadoAnt = valcon * r.range(20, 60) / 100;
-        const Cents empenhado = (valcon - empenhadoAnt) * r.range(0, 80) / 100;
-        const Cents liquidadoAnt = empenhadoAnt * r.range(60, 100) / 100;
-        const Cents liquidado = empenhado * r.range(0, 100) / 100;
-        add("CONTRATOS",
+        const QString codigo = preenche(800 + i, 4) + QLatin1Char('/') + yy;
+        const Centavos valcon = valor - valor * r.entre(0, 12) / 100;
+        const Centavos empenhadoAnt = valcon * r.entre(20, 60) / 100;
+        const Centavos empenhado = (valcon - empenhadoAnt) * r.entre(0, 80) / 100;
+        const Centavos liquidadoAnt = empenhadoAnt * r.entre(60, 100) / 100;
+        const Centavos liquidado = empenhado * r.entre(0, 100) / 100;
+        insere("CONTRATOS",
             "CODIGO, CONTRATONUM, ANO, INSTRUMENTO, DATA, VALOR, OBJETO, EMPRESA, ENVIOU_TCE, DTENVIO_TCE, PROCLIC, "
             "VALCON, ADITADO, EMPENHADO, EMPENHADOANT, LIQUIDADO, LIQUIDADOANT, SALDOEMPENHAR, SALDOLIQUIDAR",
-            {text(codigo), text(QString::number(800 + i) + QLatin1Char('/') + QString::number(year_ - 1)),
-             text(QString::number(year_ - 1)), text(QStringLiteral("C")), day(closed.addDays(3)), money(valcon),
-             text(u(objects[r.below(5)])), num(empresa), text(QStringLiteral("S")), day(sent), text(proclic),
-             money(valcon), money(0), money(empenhado), money(empenhadoAnt), money(liquidado), money(liquidadoAnt),
-             money(valcon - empenhado - empenhadoAnt), money(empenhado + empenhadoAnt - liquidado - liquidadoAnt)});
-        add("QORVA_EVENTO", "CODEVENTO, TIPO, CONTRATO, TIPO_EVENTO, DT_EVENTO",
-            {num(++codevento), text(QStringLiteral("C")), text(codigo), text(QStringLiteral("CON")), day(closed.addDays(3))});
+            {comoTexto(codigo), comoTexto(QString::number(800 + i) + QLatin1Char('/') + QString::number(ano_ - 1)),
+             comoTexto(QString::number(ano_ - 1)), comoTexto(QStringLiteral("C")), comoData(dataEncerramento.addDays(3)), comoDinheiro(valcon),
+             comoTexto(u(objetos[r.abaixoDe(5)])), comoInteiro(empresa), comoTexto(QStringLiteral("S")), comoData(dataEnvio), comoTexto(proclic),
+             comoDinheiro(valcon), comoDinheiro(0), comoDinheiro(empenhado), comoDinheiro(empenhadoAnt), comoDinheiro(liquidado), comoDinheiro(liquidadoAnt),
+             comoDinheiro(valcon - empenhado - empenhadoAnt), comoDinheiro(empenhado + empenhadoAnt - liquidado - liquidadoAnt)});
+        insere("QORVA_EVENTO", "CODEVENTO, TIPO, CONTRATO, TIPO_EVENTO, DT_EVENTO",
+            {comoInteiro(++codevento), comoTexto(QStringLiteral("C")), comoTexto(codigo), comoTexto(QStringLiteral("CON")), comoData(dataEncerramento.addDays(3))});
     }
 }
 
@@ -253,12 +253,12 @@ void YearBuilder::licitaconSentItemsAndUnits()
 // them: products with their units, estimated quantities and values, lote
 // descriptions, the bidding session with its bidders, the award status
 // per item, per lote or for the whole procurement, and the final prices.
-void YearBuilder::licitaconLotesAndItems()
+void ConstrutorAno::lotesEItensLicitacon()
 {
-    Prng r = rng_.fork(47);
+    Sorteador r = sorteador_.deriva(47);
     static const struct {
         const char *cadpro, *disc, *unid, *tipo;
-    } products[] = {{"10.001", "ARROZ BRANCO TIPO 1 PACOTE 5 KG", "PCT", "M"},
+    } produtos[] = {{"10.001", "ARROZ BRANCO TIPO 1 PACOTE 5 KG", "PCT", "M"},
                     {"10.002", "FEIJÃO PRETO TIPO 1", "KG", "M"},
                     {"20.001", "PAPEL A4 75 G/M2", "RESMA", "M"},
                     {"20.002", "CANETA ESFEROGRÁFICA AZUL", "CX", "M"},
@@ -266,71 +266,71 @@ void YearBuilder::licitaconLotesAndItems()
                     {"40.001", "SERVIÇO DE COLETA DE RESÍDUOS", "SV", "S"},
                     {"50.001", "CONCRETO BETUMINOSO USINADO A QUENTE", "TON", "M"},
                     {"50.002", "MÃO DE OBRA DE PAVIMENTAÇÃO", "HR", "S"}};
-    for (const auto &p : products)
-        add("CADEST", "CADPRO, DISC1, UNID1, TIPOPRO",
-            {text(QString::fromLatin1(p.cadpro)), text(u(p.disc)), text(QString::fromLatin1(p.unid)),
-             text(QString::fromLatin1(p.tipo))});
+    for (const auto &p : produtos)
+        insere("CADEST", "CADPRO, DISC1, UNID1, TIPOPRO",
+            {comoTexto(QString::fromLatin1(p.cadpro)), comoTexto(u(p.disc)), comoTexto(QString::fromLatin1(p.unid)),
+             comoTexto(QString::fromLatin1(p.tipo))});
 
-    std::map<int, Cents> totals;                 // numlic -> estimated total
-    std::map<std::pair<int, int>, Cents> byItem; // (numlic, item) -> estimated total
+    std::map<int, Centavos> totals;                 // numlic -> estimated total
+    std::map<std::pair<int, int>, Centavos> porItem; // (numlic, item) -> estimated total
     std::map<std::pair<int, int>, qint64> quantity;
     std::set<int> lotes;
-    for (const PurchaseItem &it : purchase_.items) {
-        const auto &p = products[it.works ? 6 + r.below(2) : r.below(6)];
-        const qint64 quant = r.range(1, 500);
-        const Cents unit = r.range(150, it.works ? 900000 : 20000);
-        const Cents total = quant * unit;
+    for (const ItemCompra &it : compra_.itens) {
+        const auto &p = produtos[it.deObra ? 6 + r.abaixoDe(2) : r.abaixoDe(6)];
+        const qint64 quant = r.entre(1, 500);
+        const Centavos unidade = r.entre(150, it.deObra ? 900000 : 20000);
+        const Centavos total = quant * unidade;
         totals[it.numlic] += total;
-        byItem[{it.numlic, it.item}] = total;
+        porItem[{it.numlic, it.item}] = total;
         quantity[{it.numlic, it.item}] = quant;
-        add("CADPROLIC", "NUMLIC, ITEM, LOTELIC, CADPRO, QUAN1, VAMED1, VATOMED1, PERC_BDI, PERC_ENCSOC",
-            {num(it.numlic), num(it.item), it.inLote ? text(QStringLiteral("1")) : kNull,
-             text(QString::fromLatin1(p.cadpro)), Decimal::deInteiro(quant), money(unit), money(total),
-             it.works ? money(r.range(1800, 2800)) : kNull, it.works ? money(r.range(6000, 9000)) : kNull});
-        add("CADPROLIC_DETALHE", "NUMLIC, ITEM_CADPROLIC", {num(it.numlic), num(it.item)});
-        if (it.inLote && lotes.insert(it.numlic).second)
-            add("CADLOTELIC", "NUMLIC, LOTELIC, DESCR",
-                {num(it.numlic), text(QStringLiteral("1")), text(u("LOTE ÚNICO - ") + u(p.disc))});
+        insere("CADPROLIC", "NUMLIC, ITEM, LOTELIC, CADPRO, QUAN1, VAMED1, VATOMED1, PERC_BDI, PERC_ENCSOC",
+            {comoInteiro(it.numlic), comoInteiro(it.item), it.emLote ? comoTexto(QStringLiteral("1")) : kNulo,
+             comoTexto(QString::fromLatin1(p.cadpro)), Decimal::deInteiro(quant), comoDinheiro(unidade), comoDinheiro(total),
+             it.deObra ? comoDinheiro(r.entre(1800, 2800)) : kNulo, it.deObra ? comoDinheiro(r.entre(6000, 9000)) : kNulo});
+        insere("CADPROLIC_DETALHE", "NUMLIC, ITEM_CADPROLIC", {comoInteiro(it.numlic), comoInteiro(it.item)});
+        if (it.emLote && lotes.insert(it.numlic).second)
+            insere("CADLOTELIC", "NUMLIC, LOTELIC, DESCR",
+                {comoInteiro(it.numlic), comoTexto(QStringLiteral("1")), comoTexto(u("LOTE ÚNICO - ") + u(p.disc))});
     }
     // One session per procurement; a global one has one status row (by
     // lote when every item is in the lote), the others one per item.
-    std::set<int> seen, bidders, outsideLote, globalPurchase;
-    for (const PurchaseItem &it : purchase_.items) {
-        if (!it.inLote)
-            outsideLote.insert(it.numlic);
+    std::set<int> vistos, licitantes, foraDoLote, compraGlobal;
+    for (const ItemCompra &it : compra_.itens) {
+        if (!it.emLote)
+            foraDoLote.insert(it.numlic);
         if (it.global)
-            globalPurchase.insert(it.numlic);
+            compraGlobal.insert(it.numlic);
     }
-    for (const PurchaseItem &it : purchase_.items) {
-        if (seen.insert(it.numlic).second)
-            add("CADLIC_SESSAO", "NUMLIC, SESSAO", {num(it.numlic), num(1)});
+    for (const ItemCompra &it : compra_.itens) {
+        if (vistos.insert(it.numlic).second)
+            insere("CADLIC_SESSAO", "NUMLIC, SESSAO", {comoInteiro(it.numlic), comoInteiro(1)});
         if (!it.global)
-            add("CADPRO_STATUS", "NUMLIC, SESSAO, ITEMP, ITEM, ADJUDICADO",
-                {num(it.numlic), num(1), num(it.item), num(it.item), text(QStringLiteral("S"))});
+            insere("CADPRO_STATUS", "NUMLIC, SESSAO, ITEMP, ITEM, ADJUDICADO",
+                {comoInteiro(it.numlic), comoInteiro(1), comoInteiro(it.item), comoInteiro(it.item), comoTexto(QStringLiteral("S"))});
         else if (it.item == 1) {
-            const bool allInLote = !outsideLote.count(it.numlic);
-            add("CADPRO_STATUS", "NUMLIC, SESSAO, ITEMP, LOTELIC, ADJUDICADO",
-                {num(it.numlic), num(1), num(1), allInLote ? text(QStringLiteral("1")) : kNull,
-                 text(QStringLiteral("S"))});
+            const bool todosEmLote = !foraDoLote.count(it.numlic);
+            insere("CADPRO_STATUS", "NUMLIC, SESSAO, ITEMP, LOTELIC, ADJUDICADO",
+                {comoInteiro(it.numlic), comoInteiro(1), comoInteiro(1), todosEmLote ? comoTexto(QStringLiteral("1")) : kNulo,
+                 comoTexto(QStringLiteral("S"))});
         }
     }
     // Final prices: a discount on the estimate, the whole estimate for a global status row.
-    for (const PurchaseFinal &f : purchase_.finals) {
-        const bool global = globalPurchase.count(f.numlic) > 0;
-        const Cents estimate = global ? totals[f.numlic] : byItem[{f.numlic, f.itemp}];
-        const Cents offer = estimate - estimate * r.range(f.subem == 1 ? 2 : 0, f.subem == 1 ? 15 : 5) / 100;
-        add("CADPRO_FINAL", "NUMLIC, ULT_SESSAO, CODIF, ITEMP, SUBEM, VATOF",
-            {num(f.numlic), num(1), num(f.codif), num(f.itemp), num(f.subem), money(offer)});
+    for (const PrecoFinal &f : compra_.finais) {
+        const bool global = compraGlobal.count(f.numlic) > 0;
+        const Centavos estimativa = global ? totals[f.numlic] : porItem[{f.numlic, f.itemp}];
+        const Centavos oferta = estimativa - estimativa * r.entre(f.subem == 1 ? 2 : 0, f.subem == 1 ? 15 : 5) / 100;
+        insere("CADPRO_FINAL", "NUMLIC, ULT_SESSAO, CODIF, ITEMP, SUBEM, VATOF",
+            {comoInteiro(f.numlic), comoInteiro(1), comoInteiro(f.codif), comoInteiro(f.itemp), comoInteiro(f.subem), comoDinheiro(oferta)});
         // The bid before the last round of offers.
-        const Cents bid = offer + offer * r.range(0, 8) / 100;
-        add("CADPRO_PROPOSTA", "NUMLIC, SESSAO, CODIF, ITEMP, VAUN1, VATO1, SUBEM",
-            {num(f.numlic), num(1), num(f.codif), num(f.itemp),
-             money(global ? bid : (bid + quantity[{f.numlic, f.itemp}] / 2) / quantity[{f.numlic, f.itemp}]),
-             money(bid), num(f.subem)});
-        if (bidders.insert(f.numlic * 100000 + f.codif).second) {
-            add("PROLIC", "NUMLIC, CODIF", {num(f.numlic), num(f.codif)});
-            add("PROLICS", "NUMLIC, SESSAO, CODIF, STATUS, HABILITADO",
-                {num(f.numlic), num(1), num(f.codif), text(QStringLiteral("A")), text(QStringLiteral("S"))});
+        const Centavos lance = oferta + oferta * r.entre(0, 8) / 100;
+        insere("CADPRO_PROPOSTA", "NUMLIC, SESSAO, CODIF, ITEMP, VAUN1, VATO1, SUBEM",
+            {comoInteiro(f.numlic), comoInteiro(1), comoInteiro(f.codif), comoInteiro(f.itemp),
+             comoDinheiro(global ? lance : (lance + quantity[{f.numlic, f.itemp}] / 2) / quantity[{f.numlic, f.itemp}]),
+             comoDinheiro(lance), comoInteiro(f.subem)});
+        if (licitantes.insert(f.numlic * 100000 + f.codif).second) {
+            insere("PROLIC", "NUMLIC, CODIF", {comoInteiro(f.numlic), comoInteiro(f.codif)});
+            insere("PROLICS", "NUMLIC, SESSAO, CODIF, STATUS, HABILITADO",
+                {comoInteiro(f.numlic), comoInteiro(1), comoInteiro(f.codif), comoTexto(QStringLiteral("A")), comoTexto(QStringLiteral("S"))});
         }
     }
 }
@@ -338,42 +338,42 @@ void YearBuilder::licitaconLotesAndItems()
 // Contracts signed from the LicitaCon procurements judged with lotes, not
 // yet sent, with their signing event and the items imported from the
 // procurement, as the contract lote and item files read them.
-void YearBuilder::licitaconContractItems()
+void ConstrutorAno::itensContratoLicitacon()
 {
-    Prng r = rng_.fork(83);
-    const QString yy = pad(year_ % 100, 2);
+    Sorteador r = sorteador_.deriva(83);
+    const QString yy = preenche(ano_ % 100, 2);
     int codevento = separado(8800000), k = 0;
-    std::map<int, std::vector<PurchaseItem>> byProcurement;
-    for (const PurchaseItem &it : purchase_.items)
-        byProcurement[it.numlic].push_back(it);
-    for (const auto &[numlic, items] : byProcurement) {
-        const bool temLote = std::any_of(items.begin(), items.end(), [](const PurchaseItem &it) { return it.inLote; });
+    std::map<int, std::vector<ItemCompra>> porLicitacao;
+    for (const ItemCompra &it : compra_.itens)
+        porLicitacao[it.numlic].push_back(it);
+    for (const auto &[numlic, itens] : porLicitacao) {
+        const bool temLote = std::any_of(itens.begin(), itens.end(), [](const ItemCompra &it) { return it.emLote; });
         // A large municipality also signs contracts from procurements judged by item.
-        const bool assina = size_ == Size::Large ? temLote || r.chance(12) : temLote && r.chance(60);
+        const bool assina = tamanho_ == Tamanho::Grande ? temLote || r.chance(12) : temLote && r.chance(60);
         if (!assina)
             continue;
         ++k;
-        const QString codigo = QLatin1Char('9') + pad(k, 3) + QLatin1Char('/') + yy;
-        const QDate assinatura = randomDate(r, year_, static_cast<int>(r.range(1, 10)));
-        Cents valcon = 0;
-        for (const PurchaseItem &it : items) {
-            const qint64 quant = r.range(1, 300);
-            const Cents unit = r.range(150, it.works ? 900000 : 20000);
-            valcon += quant * unit;
-            add("CONTRATOSITEMLICIT", "CONTRATO, ITEM, LOTELIC, QTD, VLUNIT, VLTOTAL, PERC_BDI, PERC_ENCSOC",
-                {text(codigo), num(it.item), it.inLote ? text(QStringLiteral("1")) : kNull, Decimal::deInteiro(quant),
-                 money(unit), money(quant * unit), it.works ? money(r.range(1800, 2800)) : kNull,
-                 it.works ? money(r.range(6000, 9000)) : kNull});
+        const QString codigo = QLatin1Char('9') + preenche(k, 3) + QLatin1Char('/') + yy;
+        const QDate assinatura = dataSorteada(r, ano_, static_cast<int>(r.entre(1, 10)));
+        Centavos valcon = 0;
+        for (const ItemCompra &it : itens) {
+            const qint64 quant = r.entre(1, 300);
+            const Centavos unidade = r.entre(150, it.deObra ? 900000 : 20000);
+            valcon += quant * unidade;
+            insere("CONTRATOSITEMLICIT", "CONTRATO, ITEM, LOTELIC, QTD, VLUNIT, VLTOTAL, PERC_BDI, PERC_ENCSOC",
+                {comoTexto(codigo), comoInteiro(it.item), it.emLote ? comoTexto(QStringLiteral("1")) : kNulo, Decimal::deInteiro(quant),
+                 comoDinheiro(unidade), comoDinheiro(quant * unidade), it.deObra ? comoDinheiro(r.entre(1800, 2800)) : kNulo,
+                 it.deObra ? comoDinheiro(r.entre(6000, 9000)) : kNulo});
         }
-        // The procurement's register row and entity follow its number (see licitaconProcurements).
+        // The procurement's register row and entity follow its number (see licitacoesLicitacon).
         const int i = numlic - licBase_;
-        add("CONTRATOS", "CODIGO, CONTRATONUM, ANO, INSTRUMENTO, DATA, VALOR, EMPRESA, VALCON, NUMLIC, VIGENI, DTASSI",
-            {text(codigo), text(QString::number(900 + k)), text(QString::number(year_)), text(QStringLiteral("C")),
-             day(assinatura), money(valcon), num(i % 6 == 0 ? 2 : 1), money(valcon), num(nlicBase_ + i),
-             day(assinatura.addDays(r.range(0, 10))), day(assinatura)});
-        add("QORVA_EVENTO", "CODEVENTO, TIPO, CONTRATO, TIPO_DOCUMENTO, TIPO_EVENTO, DT_EVENTO, SQ_EVENTO",
-            {num(++codevento), text(QStringLiteral("C")), text(codigo), text(QStringLiteral("CTR")),
-             text(QStringLiteral("CON")), day(assinatura), num(1)});
+        insere("CONTRATOS", "CODIGO, CONTRATONUM, ANO, INSTRUMENTO, DATA, VALOR, EMPRESA, VALCON, NUMLIC, VIGENI, DTASSI",
+            {comoTexto(codigo), comoTexto(QString::number(900 + k)), comoTexto(QString::number(ano_)), comoTexto(QStringLiteral("C")),
+             comoData(assinatura), comoDinheiro(valcon), comoInteiro(i % 6 == 0 ? 2 : 1), comoDinheiro(valcon), comoInteiro(nlicBase_ + i),
+             comoData(assinatura.addDays(r.entre(0, 10))), comoData(assinatura)});
+        insere("QORVA_EVENTO", "CODEVENTO, TIPO, CONTRATO, TIPO_DOCUMENTO, TIPO_EVENTO, DT_EVENTO, SQ_EVENTO",
+            {comoInteiro(++codevento), comoTexto(QStringLiteral("C")), comoTexto(codigo), comoTexto(QStringLiteral("CTR")),
+             comoTexto(QStringLiteral("CON")), comoData(assinatura), comoInteiro(1)});
     }
 }
 
@@ -381,25 +381,25 @@ void YearBuilder::licitaconContractItems()
 // members of the two LicitaCon commissions (each also a supplier row with
 // its address, as the persons file reads it), and the contact details of
 // the winners.
-void YearBuilder::licitaconPersonsAndCommissions()
+void ConstrutorAno::pessoasEComissoesLicitacon()
 {
-    Prng r = rng_.fork(71);
+    Sorteador r = sorteador_.deriva(71);
     static const struct {
         const char *codigo, *nome;
-    } cities[] = {{"4314902", "PORTO ALEGRE"}, {"4305108", "CAXIAS DO SUL"}, {"4313508", "OSÓRIO"},
+    } cidades[] = {{"4314902", "PORTO ALEGRE"}, {"4305108", "CAXIAS DO SUL"}, {"4313508", "OSÓRIO"},
                   {"4304606", "CANOAS"},       {"4314407", "PELOTAS"},       {"4399901", "SÃO JOÃO DO SUL"}};
-    for (const auto &c : cities)
-        add("TABMUNICIPIO", "CODIGO, NOMECIDADE, UF, COCEP",
-            {text(QLatin1String(c.codigo)), text(u(c.nome)), text(QStringLiteral("RS")),
-             text(QStringLiteral("95000-000"))});
+    for (const auto &c : cidades)
+        insere("TABMUNICIPIO", "CODIGO, NOMECIDADE, UF, COCEP",
+            {comoTexto(QLatin1String(c.codigo)), comoTexto(u(c.nome)), comoTexto(QStringLiteral("RS")),
+             comoTexto(QStringLiteral("95000-000"))});
 
-    struct Member {
+    struct Membro {
         int codcomiss;
         const char *cargo;
         const char *cargoTp;
         const char *cargoEntidade;
     };
-    static const Member members[] = {
+    static const Membro members[] = {
         {501, "Presidente", "Servidor Efetivo", "AGENTE ADMINISTRATIVO"},
         {501, "Secretario", "Servidor Efetivo", "OFICIAL ADMINISTRATIVO"},
         {501, "Membro", "Cargo Comissão", "DIRETOR DE COMPRAS"},
@@ -409,56 +409,56 @@ void YearBuilder::licitaconPersonsAndCommissions()
         {502, "Equipe de Apoio", nullptr, "ESTAGIÁRIO"}, // post kind not typed, but in the demo: a finding
     };
     int codigo = 0;
-    for (const Member &m : members) {
+    for (const Membro &m : members) {
         const int codif = separado(80100) + 1 + codigo;
-        const QString cpf = makeCpf(r);
-        const QString name = personName(r);
-        add("DESFOR", "CODIF, NOME, INSMF, CODTIP, UF, CEPCI, AUDESP_NUMERO, ESTRANGEIRO, ENDER, BAIRRO, CEP, TELEF, EMAIL",
-            {num(codif), text(name.left(80)), text(cpf), text(QStringLiteral("02")), text(QStringLiteral("RS")),
-             text(u("SÃO JOÃO DO SUL")), text(QString(cpf).remove(QLatin1Char('.')).remove(QLatin1Char('-'))),
-             text(QStringLiteral("N")),
-             text(u(r.pick(ref::streets())) + QStringLiteral(", ") + QString::number(r.range(10, 2500))),
-             text(QStringLiteral("CENTRO")), text(QStringLiteral("95") + pad(r.below(1000), 3) + QStringLiteral("-000")),
-             text(QStringLiteral("(54) 9") + pad(r.below(10000), 4) + QLatin1Char('-') + pad(r.below(10000), 4)),
-             text(QStringLiteral("comissao%1@prefeitura.rs.gov.br").arg(codif))});
-        add("MEMBROS", "CODCOMISS, CPF, CODIGO, NOME, CARGO, CARGOTP, CARGO_ENTIDADE",
-            {num(m.codcomiss), text(cpf), num(++codigo), text(name.left(80)), text(QLatin1String(m.cargo)),
-             m.cargoTp ? text(u(m.cargoTp)) : size_ == Size::Demo ? text(QStringLiteral("Outra")) : kNull,
-             text(u(m.cargoEntidade))});
+        const QString cpf = geraCpf(r);
+        const QString nome = nomePessoa(r);
+        insere("DESFOR", "CODIF, NOME, INSMF, CODTIP, UF, CEPCI, AUDESP_NUMERO, ESTRANGEIRO, ENDER, BAIRRO, CEP, TELEF, EMAIL",
+            {comoInteiro(codif), comoTexto(nome.left(80)), comoTexto(cpf), comoTexto(QStringLiteral("02")), comoTexto(QStringLiteral("RS")),
+             comoTexto(u("SÃO JOÃO DO SUL")), comoTexto(QString(cpf).remove(QLatin1Char('.')).remove(QLatin1Char('-'))),
+             comoTexto(QStringLiteral("N")),
+             comoTexto(u(r.escolhe(ref::ruas())) + QStringLiteral(", ") + QString::number(r.entre(10, 2500))),
+             comoTexto(QStringLiteral("CENTRO")), comoTexto(QStringLiteral("95") + preenche(r.abaixoDe(1000), 3) + QStringLiteral("-000")),
+             comoTexto(QStringLiteral("(54) 9") + preenche(r.abaixoDe(10000), 4) + QLatin1Char('-') + preenche(r.abaixoDe(10000), 4)),
+             comoTexto(QStringLiteral("comissao%1@prefeitura.rs.gov.br").arg(codif))});
+        insere("MEMBROS", "CODCOMISS, CPF, CODIGO, NOME, CARGO, CARGOTP, CARGO_ENTIDADE",
+            {comoInteiro(m.codcomiss), comoTexto(cpf), comoInteiro(++codigo), comoTexto(nome.left(80)), comoTexto(QLatin1String(m.cargo)),
+             m.cargoTp ? comoTexto(u(m.cargoTp)) : tamanho_ == Tamanho::Demonstracao ? comoTexto(QStringLiteral("Outra")) : kNulo,
+             comoTexto(u(m.cargoEntidade))});
     }
 }
 
 // The commissions' appointment acts as attached documents, written once
 // the rows exist (documents are blobs, which the batch inserter does not
 // bind), with the terms of office and the winners' contact details.
-void YearBuilder::commissionDocuments()
+void ConstrutorAno::documentosComissao()
 {
     db::Conexao db;
-    db.abre(path_);
+    db.abre(caminho_);
     for (int c : {501, 502}) {
         const QByteArray pdf = QByteArrayLiteral("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj << /Type /Catalog >> endobj\n") +
-                               QStringLiteral("PORTARIA %1/%2\n").arg(c - 486).arg(year_).toLatin1() +
+                               QStringLiteral("PORTARIA %1/%2\n").arg(c - 486).arg(ano_).toLatin1() +
                                QByteArrayLiteral("%%EOF\n");
         db.executa({QStringLiteral("UPDATE COMISSAO SET DT_INI_PI = ?, DT_FIM_PI = ?, TPARQDIGITAL = 'pdf', "
                                    "ARQDIGITAL = ? WHERE CODCOMISS = ?"),
-                    {day(QDate(year_, 1, 2)), day(QDate(year_, 12, 31)), pdf, num(c)}});
+                    {comoData(QDate(ano_, 1, 2)), comoData(QDate(ano_, 12, 31)), pdf, comoInteiro(c)}});
     }
-    // The winners and the managing body (licitaconProcurements), numbered from 1001 in their addresses.
+    // The winners and the managing body (licitacoesLicitacon), numbered from 1001 in their addresses.
     const int primeiro = separado(80000) + 1;
     db.executa({QStringLiteral("UPDATE DESFOR SET EMAIL = 'licitacoes@' || CODIF || '.com.br', BAIRRO = 'CENTRO', "
                                "ENDER = 'AVENIDA BRASIL, ' || (CODIF - CAST(? AS INTEGER) + 1001), COMPL = 'SALA 2' "
                                "WHERE CODIF BETWEEN ? AND ?"),
-                {num(primeiro), num(primeiro), num(primeiro + 9)}});
+                {comoInteiro(primeiro), comoInteiro(primeiro), comoInteiro(primeiro + 9)}});
 }
 
 // The documents of the procurement events that carry a document type (a
 // publication vehicle, a title and a small attached file each) and the
 // bidders' company size and the items' expense element. Pure SQL
 // over the rows already written, so no data drawn before changes.
-void YearBuilder::procurementEventDocuments()
+void ConstrutorAno::documentosEventosLicitacao()
 {
     db::Conexao db;
-    db.abre(path_);
+    db.abre(caminho_);
     db.executa(QStringLiteral(
         "INSERT INTO QORVA_DOCUMENTO (CODDOCUMENTO, CODEVENTO, VEICPUB, TITULO, TPARQDIGITAL) "
         "SELECT e.CODEVENTO, e.CODEVENTO, CASE WHEN MOD(e.CODEVENTO, 3) = 0 THEN 'SIT' ELSE 'DOE' END, "
@@ -490,11 +490,11 @@ void YearBuilder::procurementEventDocuments()
 // some 8 to 128 KB, not the few bytes the smaller sizes carry. A file
 // per size class keeps the database's build short; the filler is drawn
 // apart from the municipality's numbers, so no data changes.
-void YearBuilder::documentSizes()
+void ConstrutorAno::tamanhosDocumentos()
 {
     db::Conexao db;
-    db.abre(path_);
-    std::uint64_t x = 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(year_);
+    db.abre(caminho_);
+    std::uint64_t x = 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(ano_);
     for (int k = 0; k < 16; ++k) {
         QByteArray pdf = QByteArrayLiteral("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj << /Type /Catalog >> endobj\n"
                                            "2 0 obj << /Length ") +
@@ -509,7 +509,7 @@ void YearBuilder::documentSizes()
         pdf += QByteArrayLiteral("\nendstream endobj\n%%EOF\n");
         db.executa({QStringLiteral("UPDATE QORVA_DOCUMENTO SET ARQDIGITAL = ? WHERE ARQDIGITAL IS NOT NULL "
                                    "AND MOD(CODDOCUMENTO, 16) = ?"),
-                    {pdf, num(k)}});
+                    {pdf, comoInteiro(k)}});
     }
 }
 
@@ -517,10 +517,10 @@ void YearBuilder::documentSizes()
 // each with its contract event of the same term and date: a renewal with
 // a new value, an addition or a readjustment, by the signature's day.
 // Pure SQL over the rows already written, so no data drawn before changes.
-void YearBuilder::licitaconContractChanges()
+void ConstrutorAno::alteracoesContratoLicitacon()
 {
     db::Conexao db;
-    db.abre(path_);
+    db.abre(caminho_);
     const QString elegivel = QStringLiteral(
         "FROM CONTRATOS c WHERE c.NUMLIC IS NOT NULL AND c.DTASSI IS NOT NULL AND c.VALCON IS NOT NULL "
         "AND NOT EXISTS (SELECT 1 FROM CONTRATOSADITAMENTO d WHERE d.CONTRATO = c.CODIGO) "
@@ -568,10 +568,10 @@ void YearBuilder::licitaconContractChanges()
 // guarantee on every other contract, a budget line, a responsible person
 // and the published extract with its document. Pure SQL over the rows
 // already written, so no data drawn before changes.
-void YearBuilder::licitaconContracts()
+void ConstrutorAno::contratosLicitacon()
 {
     db::Conexao db;
-    db.abre(path_);
+    db.abre(caminho_);
     const QString contratos = QStringLiteral("c.NUMLIC IS NOT NULL AND c.DTASSI IS NOT NULL");
     db.executa(QStringLiteral(
         "UPDATE CONTRATOS c SET c.VIGENF = COALESCE(c.VIGENF, DATEADD(364 DAY TO c.VIGENI)), "
