@@ -28,7 +28,7 @@ public:
 
     QString pasta() const { return dir_.path() + QLatin1Char('/'); }
     QString caminhoDaBase(int ano) const;
-    // Creates the database of ano ano with the schema and a minimal municipality.
+    // Creates ARQ<ano>/KVOL<ano>.FDB with the schema and a minimal municipality.
     void criaBase(int ano, int nroScript = 13244);
     void gravaIni(const QString &linhasExtras = {});
 
