@@ -58,9 +58,13 @@
 //
 // Usage: bench_exportacao [pad] [licitacon | licitacon-com | licitacon-sem]
 //                         [--embutido | --servidor] [--porta N] [--vezes N]
+//                         [--sem-copia] [--so-volume]
 // (pad and licitacon when none is named; licitacon-com runs LicitaCon with
 // the indexes only, licitacon-sem without them only; --embutido or
-// --servidor runs that side only)
+// --servidor runs that side only; --sem-copia, for a municipality too large
+// to copy for each side, has the PAD runs read the data where it is and the
+// LicitaCon runs copy the year's database only; --so-volume leaves out
+// LicitaCon on three times the procurements)
 
 #include "ArquivoSaida.h"
 #include "ArquivoTexto.h"
@@ -314,15 +318,42 @@ void completaEsquema(const QString &banco)
         std::fprintf(stderr, "%s: criando %s\n", qPrintable(QFileInfo(banco).fileName()), qPrintable(nome));
 }
 
+// What a run's folder takes of the data: a copy of every database, or (for
+// data too large to copy for each side, --sem-copia) a copy of the year's
+// database only, where LicitaCon marks what it sent, or none (the PAD run
+// writes only fix-ups that give the same rows again); a database not copied
+// is reached through a link to its folder.
+enum class Copia { Tudo, SoDoAno, Nada };
+
+// The year's folder of the data, the one Copia::SoDoAno copies.
+bool pastaDoAno(const QString &pasta) { return pasta == QStringLiteral("ARQ%1").arg(bench::kAnoBase); }
+
+// Links dest's top folders that the copy leaves out to the data's own.
+void ligaPastas(const QString &origem, const QString &dest, Copia copia)
+{
+    for (const QFileInfo &d : QDir(origem).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (copia == Copia::SoDoAno && pastaDoAno(d.fileName()))
+            continue;
+        QDir().mkpath(dest);
+        if (!QFile::link(d.absoluteFilePath(), dest + QLatin1Char('/') + d.fileName()))
+            throw std::runtime_error(("Não foi possível ligar " + d.absoluteFilePath()).toStdString());
+    }
+}
+
 // Copies a data folder (KVOL.INI and the databases) to dest, the INI pointing
 // at the copy, through the server it names (empty: the embedded engine).
-QString copiaDados(const QString &origem, const QString &dest, const QString &servidor)
+QString copiaDados(const QString &origem, const QString &dest, const QString &servidor, Copia copia)
 {
     QDir(dest).removeRecursively();
+    if (copia != Copia::Tudo)
+        ligaPastas(origem, dest, copia);
     QDirIterator it(origem, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString f = it.next();
         const QString alvo = dest + f.mid(origem.size());
+        const QString topo = f.mid(origem.size() + 1).section(QLatin1Char('/'), 0, 0);
+        if (copia == Copia::Nada || (copia == Copia::SoDoAno && !pastaDoAno(topo)))
+            continue;
         QDir().mkpath(QFileInfo(alvo).absolutePath());
         if (!QFile::copy(f, alvo))
             throw std::runtime_error(("Não foi possível copiar " + f).toStdString());
@@ -656,9 +687,10 @@ PisosPAD medePisosPAD(db::Conexao &db, const pad::ContextoPAD &ctx, const std::v
 // One December run of one side on a fresh copy of the data, the checks
 // before it timed; its floors taken after it when asked for.
 RodadaPAD rodaPAD(const QString &dados, const QString &trabalho, Lado lado, const QString &servidor,
-                  PisosPAD *pisos)
+                  bool semCopia, PisosPAD *pisos)
 {
-    const QString home = copiaDados(dados, trabalho + QStringLiteral("/pad-") + QLatin1String(nomeLado(lado)), servidor);
+    const QString home = copiaDados(dados, trabalho + QStringLiteral("/pad-") + QLatin1String(nomeLado(lado)),
+                                    servidor, semCopia ? Copia::Nada : Copia::Tudo);
     definePastaDoPrograma(home);
     Tdm dm{Tdm::ComPortaoEsquema{}};
     pad::ExportacaoPAD exp(dm);
@@ -698,7 +730,7 @@ RodadaPAD rodaPAD(const QString &dados, const QString &trabalho, Lado lado, cons
 
 // The runs alternated between the sides, each side's floors after its last.
 std::map<Lado, MedidasPAD> medePAD(const QString &dados, const QString &trabalho, const std::vector<Lado> &lados,
-                                   int vezes, const QString &servidor)
+                                   int vezes, const QString &servidor, bool semCopia)
 {
     std::map<Lado, std::vector<RodadaPAD>> rodadas;
     std::map<Lado, MedidasPAD> medidas;
@@ -706,11 +738,10 @@ std::map<Lado, MedidasPAD> medePAD(const QString &dados, const QString &trabalho
         for (Lado lado : lados) {
             std::fprintf(stderr, "PAD: execução %d de %d, %s\n", vez, vezes, nomeLado(lado));
             rodadas[lado].push_back(rodaPAD(dados, trabalho, lado, lado == Lado::Servidor ? servidor : QString(),
-                                            vez == vezes ? &medidas[lado].pisos : nullptr));
+                                            semCopia, vez == vezes ? &medidas[lado].pisos : nullptr));
+            // One copy of the data at a time: a run's copy goes once its figures are taken.
+            QDir(trabalho + QStringLiteral("/pad-") + QLatin1String(nomeLado(lado))).removeRecursively();
         }
-    // One copy of the data at a time: a run's copy goes once its figures are taken.
-    for (Lado lado : lados)
-        QDir(trabalho + QStringLiteral("/pad-") + QLatin1String(nomeLado(lado))).removeRecursively();
     for (auto &[lado, m] : medidas) {
         const std::vector<RodadaPAD> &rs = rodadas[lado];
         std::vector<std::vector<Arquivo>> arquivos;
@@ -985,10 +1016,10 @@ void contaGravados(const QString &pasta, RodadaLicitaCon &r)
 // join indexes when asked), the marking timed on its own; its floor's scans
 // taken after it when asked for.
 RodadaLicitaCon rodaLicitaCon(const QString &dados, const QString &trabalho, Lado lado, const QString &servidor,
-                              bool indices, PisoLicitaCon *piso)
+                              bool indices, bool semCopia, PisoLicitaCon *piso)
 {
-    const QString home =
-        copiaDados(dados, trabalho + QStringLiteral("/licitacon-") + QLatin1String(nomeLado(lado)), servidor);
+    const QString home = copiaDados(dados, trabalho + QStringLiteral("/licitacon-") + QLatin1String(nomeLado(lado)),
+                                    servidor, semCopia ? Copia::SoDoAno : Copia::Tudo);
     if (!indices) {
         // Only the database's owner may drop an index; on the copy, before a
         // server opens it.
@@ -1054,7 +1085,7 @@ RodadaLicitaCon rodaLicitaCon(const QString &dados, const QString &trabalho, Lad
 // each figure the median of the runs, the peak the largest.
 std::map<Lado, MedidasLicitaCon> medeLicitaCon(const QString &dados, const QString &trabalho,
                                                const std::vector<Lado> &lados, int vezes, const QString &servidor,
-                                               bool indices)
+                                               bool indices, bool semCopia)
 {
     std::map<Lado, std::vector<RodadaLicitaCon>> rodadas;
     std::map<Lado, MedidasLicitaCon> medidas;
@@ -1063,11 +1094,10 @@ std::map<Lado, MedidasLicitaCon> medeLicitaCon(const QString &dados, const QStri
             std::fprintf(stderr, "LicitaCon (%s os índices): execução %d de %d, %s\n", indices ? "com" : "sem", vez,
                          vezes, nomeLado(lado));
             rodadas[lado].push_back(rodaLicitaCon(dados, trabalho, lado,
-                                                  lado == Lado::Servidor ? servidor : QString(), indices,
+                                                  lado == Lado::Servidor ? servidor : QString(), indices, semCopia,
                                                   vez == vezes ? &medidas[lado].piso : nullptr));
+            QDir(trabalho + QStringLiteral("/licitacon-") + QLatin1String(nomeLado(lado))).removeRecursively();
         }
-    for (Lado lado : lados)
-        QDir(trabalho + QStringLiteral("/licitacon-") + QLatin1String(nomeLado(lado))).removeRecursively();
     for (auto &[lado, m] : medidas) {
         const std::vector<RodadaLicitaCon> &rs = rodadas[lado];
         m.rodada = rs.back();
@@ -1145,13 +1175,13 @@ void relataLicitaCon(const std::map<Lado, MedidasLicitaCon> &m, const QString &p
 
 // What the command line asks for.
 struct Pedido {
-    bool pad = false, licitaconCom = false, licitaconSem = false;
+    bool pad = false, licitaconCom = false, licitaconSem = false, semCopia = false, soVolume = false;
     std::vector<Lado> lados = {Lado::Embutido, Lado::Servidor};
     int porta = 3099, vezes = 3;
 };
 
 const char *const kUso = "Uso: bench_exportacao [pad] [licitacon | licitacon-com | licitacon-sem] "
-                         "[--embutido | --servidor] [--porta N] [--vezes N]";
+                         "[--embutido | --servidor] [--porta N] [--vezes N] [--sem-copia] [--so-volume]";
 
 // The command line read into a request, or the problem with it.
 std::variant<Pedido, QString> lePedido(const QStringList &args)
@@ -1170,6 +1200,10 @@ std::variant<Pedido, QString> lePedido(const QStringList &args)
             p.licitaconCom = algum = true;
         } else if (a == QLatin1String("licitacon-sem")) {
             p.licitaconSem = algum = true;
+        } else if (a == QLatin1String("--sem-copia")) {
+            p.semCopia = true;
+        } else if (a == QLatin1String("--so-volume")) {
+            p.soVolume = true;
         } else if (a == QLatin1String("--embutido")) {
             embutido = true;
         } else if (a == QLatin1String("--servidor")) {
@@ -1206,18 +1240,21 @@ void executa(const Pedido &p)
         servidor.emplace(p.porta, QStringLiteral(QORVA_BENCH_SERVIDOR_DEFAULT "-%1").arg(p.porta));
     const QString endereco = servidor ? servidor->endereco() : QString();
     if (p.pad)
-        relataPAD(medePAD(base, trabalho, p.lados, p.vezes, endereco), trabalho, p.vezes);
+        relataPAD(medePAD(base, trabalho, p.lados, p.vezes, endereco, p.semCopia), trabalho, p.vezes);
     if (p.licitaconCom || p.licitaconSem) {
-        const QString triplo = preparaDados(bench::pastaBase() + QStringLiteral("-x3"), 3);
+        const QString triplo =
+            p.soVolume ? QString() : preparaDados(bench::pastaBase() + QStringLiteral("-x3"), 3);
         std::vector<bool> variantes;
         if (p.licitaconCom)
             variantes.push_back(true);
         if (p.licitaconSem)
             variantes.push_back(false);
         for (bool indices : variantes) {
-            const auto um = medeLicitaCon(base, trabalho, p.lados, p.vezes, endereco, indices);
+            const auto um = medeLicitaCon(base, trabalho, p.lados, p.vezes, endereco, indices, p.semCopia);
             relataLicitaCon(um, trabalho, QStringLiteral("volume dos dados"), indices, p.vezes);
-            const auto tres = medeLicitaCon(triplo, trabalho, p.lados, p.vezes, endereco, indices);
+            if (p.soVolume)
+                continue;
+            const auto tres = medeLicitaCon(triplo, trabalho, p.lados, p.vezes, endereco, indices, p.semCopia);
             relataLicitaCon(tres, trabalho, QStringLiteral("três vezes o volume"), indices, p.vezes);
             const auto pico = [](const std::map<Lado, MedidasLicitaCon> &m) {
                 long kb = 0;
