@@ -92,8 +92,7 @@ TDM_RGF_ANEXO1::TDM_RGF_ANEXO1(const ContextoRgf1 &ctx, ServicosRgf1 servicos)
 
 TDM_RGF_ANEXO1::TDM_RGF_ANEXO1(db::Conexao &conexao, rcl::ConexaoAnterior conexaoAnt, ConexaoDefinicoes conexaoPcasp,
                                const PedidoRgf1 &pedido)
-    : TDM_RGF_ANEXO1(ServicosRgf1{conexao, std::move(conexaoAnt), std::move(conexaoPcasp)}, pedido,
-                     valida(conexao, pedido))
+    : TDM_RGF_ANEXO1(ServicosRgf1{conexao, std::move(conexaoAnt), std::move(conexaoPcasp)}, pedido)
 {
 }
 
