@@ -78,6 +78,7 @@
 #include "GeradoresDiario.h"
 #include "GeradoresEmpenho.h"
 #include "InstaladorEsquema.h"
+#include "Lados.h"
 #include "TdmLicitacon.h"
 
 #include <QCoreApplication>
@@ -86,10 +87,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -100,17 +99,21 @@
 #include <tuple>
 #include <variant>
 
-#include <csignal>
-#include <pthread.h>
 #include <unistd.h>
 
 using namespace qorva;
 
 namespace {
 
+using bench::Lado;
 using bench::mediana;
+using bench::nomeLado;
+using bench::Par;
+using bench::razoes;
 using bench::resetaPico;
+using bench::ServidorFirebird;
 using bench::statusKb;
+using bench::tempos;
 
 double agora()
 {
@@ -131,120 +134,12 @@ double medianaDeTresMedidas(const std::function<double()> &fn)
     return mediana({fn(), fn(), fn()});
 }
 
-// The side a figure was taken on.
-enum class Lado { Embutido, Servidor };
-
-const char *nomeLado(Lado lado) { return lado == Lado::Embutido ? "embutido" : "servidor"; }
-
-// A figure on each side that ran.
-struct Par {
-    std::optional<double> embutido, servidor;
-};
-
-// "servidor 1234 ms, embutido 1000 ms, servidor/embutido 1.23", each side
-// that ran; the ratio when both did.
-QString tempos(const Par &p)
-{
-    QStringList partes;
-    if (p.servidor)
-        partes << QStringLiteral("servidor %1 ms").arg(*p.servidor * 1000, 0, 'f', 0);
-    if (p.embutido)
-        partes << QStringLiteral("embutido %1 ms").arg(*p.embutido * 1000, 0, 'f', 0);
-    if (p.servidor && p.embutido && *p.embutido > 0)
-        partes << QStringLiteral("servidor/embutido %1").arg(*p.servidor / *p.embutido, 0, 'f', 2);
-    return partes.join(QStringLiteral(", "));
-}
-
-// A ratio on each side that ran: "servidor 1.50, embutido 1.20".
-QString razoes(const Par &p)
-{
-    QStringList partes;
-    if (p.servidor)
-        partes << QStringLiteral("servidor %1").arg(*p.servidor, 0, 'f', 2);
-    if (p.embutido)
-        partes << QStringLiteral("embutido %1").arg(*p.embutido, 0, 'f', 2);
-    return partes.join(QStringLiteral(", "));
-}
-
 // A column of a table: the figure, or "-" for a side that did not run.
 QByteArray coluna(const std::optional<double> &v, int largura, int casas, double escala = 1)
 {
     const QString texto = v ? QString::number(*v * escala, 'f', casas) : QStringLiteral("-");
     return texto.rightJustified(largura).toUtf8();
 }
-
-// The machine's load average over 1, 5 and 15 minutes.
-QString cargaDaMaquina()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("desconhecida");
-    const QList<QByteArray> campos = f.readAll().simplified().split(' ');
-    return campos.size() < 3 ? QStringLiteral("desconhecida")
-                             : QString::fromLatin1(campos[0] + ' ' + campos[1] + ' ' + campos[2]);
-}
-
-// The benchmark's own Firebird server: started by the test suite's script on
-// the loopback address, on its port and with its root under the build
-// folder; stopped when this goes out of scope, and on a request to end
-// (SIGINT, SIGTERM) before the process is ended, so that no server is left
-// behind.
-class ServidorFirebird {
-public:
-    ServidorFirebird(int porta, const QString &pasta) : porta_(porta), pasta_(pasta)
-    {
-        encerramento::aoPedido([this] { para(); });
-        if (script(QStringLiteral("start")) != 0) {
-            para();
-            encerramento::aoPedido({});
-            throw std::runtime_error(
-                QStringLiteral("Não foi possível iniciar o servidor Firebird na porta %1.").arg(porta).toStdString());
-        }
-        std::printf("servidor Firebird em 127.0.0.1, porta %d, raiz %s\n", porta, qPrintable(pasta));
-    }
-    ~ServidorFirebird()
-    {
-        encerramento::aoPedido({});
-        para();
-    }
-    ServidorFirebird(const ServidorFirebird &) = delete;
-    ServidorFirebird &operator=(const ServidorFirebird &) = delete;
-
-    // As KVOL.INI names it.
-    QString endereco() const { return QStringLiteral("127.0.0.1/%1").arg(porta_); }
-
-private:
-    int script(const QString &acao) const
-    {
-        QProcess p;
-        p.setProgram(QStringLiteral("bash"));
-        p.setArguments({QStringLiteral(QORVA_SCRIPTS_DIR "/firebird-test-server.sh"), acao, QString::number(porta_),
-                        pasta_});
-        p.setProcessChannelMode(QProcess::ForwardedChannels);
-        // This process keeps the signals to end blocked for its own thread to
-        // take; the server it starts must get them, or no stop would end it.
-        p.setChildProcessModifier([] {
-            sigset_t s;
-            sigemptyset(&s);
-            for (int sinal : {SIGTERM, SIGINT, SIGHUP})
-                sigaddset(&s, sinal);
-            pthread_sigmask(SIG_UNBLOCK, &s, nullptr);
-        });
-        p.start();
-        if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit)
-            return -1;
-        return p.exitCode();
-    }
-    void para()
-    {
-        if (!parado_.exchange(true))
-            script(QStringLiteral("stop"));
-    }
-
-    int porta_;
-    QString pasta_;
-    std::atomic<bool> parado_{false};
-};
 
 // One file of a run: its time, lines, bytes and the process's peak while it
 // was written.
@@ -360,13 +255,7 @@ QString copiaDados(const QString &origem, const QString &dest, const QString &se
         if (QFileInfo(alvo).fileName().startsWith(QLatin1String("KVOL")) && alvo.endsWith(QLatin1String(".FDB")))
             completaEsquema(alvo);
     }
-    QByteArray texto = datagen::kvolIni(dest, bench::kAnoBase);
-    const QByteArray semServidor = "\r\nServidor=\r\n";
-    if (!servidor.isEmpty()) {
-        if (!texto.contains(semServidor))
-            throw std::runtime_error("KVOL.INI sem a linha do servidor.");
-        texto.replace(semServidor, "\r\nServidor=" + servidor.toLatin1() + "\r\n");
-    }
+    const QByteArray texto = bench::kvolDoLado(dest, bench::kAnoBase, servidor);
     QFile ini(dest + QStringLiteral("/KVOL.INI"));
     ini.remove();
     if (!ini.open(QIODevice::WriteOnly) || ini.write(texto) < 0)
@@ -1187,9 +1076,8 @@ const char *const kUso = "Uso: bench_exportacao [pad] [licitacon | licitacon-com
 std::variant<Pedido, QString> lePedido(const QStringList &args)
 {
     Pedido p;
-    if (const QString porta = qEnvironmentVariable("QORVA_BENCH_PORTA"); !porta.isEmpty())
-        p.porta = porta.toInt();
-    bool embutido = false, servidor = false, algum = false;
+    bench::OpcoesLados lados;
+    bool algum = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         if (a == QLatin1String("pad")) {
@@ -1204,26 +1092,19 @@ std::variant<Pedido, QString> lePedido(const QStringList &args)
             p.semCopia = true;
         } else if (a == QLatin1String("--so-volume")) {
             p.soVolume = true;
-        } else if (a == QLatin1String("--embutido")) {
-            embutido = true;
-        } else if (a == QLatin1String("--servidor")) {
-            servidor = true;
-        } else if ((a == QLatin1String("--porta") || a == QLatin1String("--vezes")) && i + 1 < args.size()) {
-            (a == QLatin1String("--porta") ? p.porta : p.vezes) = args[++i].toInt();
+        } else if (lados.le(args, i)) {
+        } else if (a == QLatin1String("--vezes") && i + 1 < args.size()) {
+            p.vezes = args[++i].toInt();
         } else {
             return QStringLiteral("Opção desconhecida ou sem valor: %1").arg(a);
         }
     }
     if (!algum)
         p.pad = p.licitaconCom = p.licitaconSem = true;
-    if (embutido && servidor)
-        return QStringLiteral("Use --embutido ou --servidor, não os dois (sem nenhum, os dois lados são medidos).");
-    if (embutido)
-        p.lados = {Lado::Embutido};
-    if (servidor)
-        p.lados = {Lado::Servidor};
-    if (p.porta < 1 || p.porta > 65535)
-        return QStringLiteral("A porta deve ser um número de 1 a 65535 (--porta ou QORVA_BENCH_PORTA).");
+    if (const std::optional<QString> problema = lados.problema())
+        return *problema;
+    p.lados = lados.lados();
+    p.porta = lados.porta();
     if (p.vezes < 3)
         return QStringLiteral("--vezes pede ao menos 3 execuções de cada lado.");
     return p;
@@ -1288,7 +1169,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n%s\n", qPrintable(*problema), kUso);
         return 64;
     }
-    std::printf("carga da máquina (médias de 1, 5 e 15 minutos) no início: %s\n", qPrintable(cargaDaMaquina()));
+    bench::imprimeCarga("no início");
     int codigo = 0;
     try {
         executa(std::get<Pedido>(pedido));
@@ -1299,6 +1180,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", e.what());
         codigo = 1;
     }
-    std::printf("\ncarga da máquina (médias de 1, 5 e 15 minutos) no fim: %s\n", qPrintable(cargaDaMaquina()));
+    std::printf("\n");
+    bench::imprimeCarga("no fim");
     return codigo;
 }
