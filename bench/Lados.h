@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -124,6 +125,38 @@ inline QString resumo(const Medidas &m, int vezes, bool comMelhor)
     }
     return texto + QLatin1Char(')');
 }
+
+// Each side's peak memory over the runs it timed, and how far above the
+// resident size before the run it went: what a run takes beside what the
+// process held already.
+struct Picos {
+    std::map<Lado, long> picoKb, acimaKb;
+
+    // Times fn on the side, taking its peak.
+    double mede(Lado lado, const std::function<void()> &fn)
+    {
+        resetaPico();
+        const long antes = statusKb("VmRSS");
+        const double t = segundos(fn);
+        const long pico = statusKb("VmHWM");
+        picoKb[lado] = std::max(picoKb[lado], pico);
+        acimaKb[lado] = std::max(acimaKb[lado], pico - antes);
+        return t;
+    }
+
+    // "servidor 30.1 MB (2.0 MB acima do residente antes dele), embutido ..."
+    QString texto() const
+    {
+        QStringList partes;
+        for (Lado lado : {Lado::Servidor, Lado::Embutido})
+            if (const auto p = picoKb.find(lado); p != picoKb.end())
+                partes << QStringLiteral("%1 %2 MB (%3 MB acima do residente antes dele)")
+                              .arg(QLatin1String(nomeLado(lado)))
+                              .arg(double(p->second) / 1024, 0, 'f', 1)
+                              .arg(double(acimaKb.at(lado)) / 1024, 0, 'f', 1);
+        return partes.join(QStringLiteral(", "));
+    }
+};
 
 // The machine's load average over 1, 5 and 15 minutes.
 inline QString cargaDaMaquina()

@@ -200,11 +200,12 @@ void medeImportacao(const bench::PedidoLados &pedido, const bench::PastasDosLado
     const std::vector<Lado> lados = pedido.opcoes.lados();
     const int n = pedido.repeticoes;
     bench::Medidas medidasPiso, importacao, cheia;
+    bench::Picos picos;
     bench::alternaLados("Importação", n, lados, pastas, [&](Lado lado, int) {
         Aberta a(lado, p.erros.path());
         importa(a.db, *p.carga, *p.regras);
         medidasPiso.anota(lado, bench::segundos([&] { piso(a.db, p.anterior.path(), p.linhas); }));
-        importacao.anota(lado, bench::segundos([&] { importa(a.db, *p.carga, *p.regras); }));
+        importacao.anota(lado, picos.mede(lado, [&] { importa(a.db, *p.carga, *p.regras); }));
     });
     pastas.ativa(lados.front());
     {
@@ -231,8 +232,10 @@ void medeImportacao(const bench::PedidoLados &pedido, const bench::PastasDosLado
     std::printf("Linhas dos três arquivos: %lld; linhas de QORVA_BRUB_ANT: %zu\n",
                 static_cast<long long>(p.linhasArquivos), p.linhas.size());
     std::printf("Leitura e inserção preparada (piso): %s\n", qPrintable(bench::resumo(medidasPiso, n, true)));
-    std::printf("Importação BRUB_ANT: %s\n  razão (limite 2,00): %s\n", qPrintable(bench::resumo(importacao, n, true)),
-                qPrintable(bench::razoes(bench::divide(importacao.mediana(), medidasPiso.mediana()))));
+    std::printf("Importação BRUB_ANT: %s\n  razão (limite 2,00): %s\n  pico: %s\n",
+                qPrintable(bench::resumo(importacao, n, true)),
+                qPrintable(bench::razoes(bench::divide(importacao.mediana(), medidasPiso.mediana()))),
+                qPrintable(picos.texto()));
     std::printf("Importação com 10x linhas de outros escopos: %s\n  razão por linha (limite 1,20): %s\n",
                 qPrintable(bench::resumo(cheia, n, true)),
                 qPrintable(bench::razoes(bench::divide(cheia.mediana(), importacao.mediana()))));

@@ -44,6 +44,7 @@ struct Enviada {
 // What one repetition takes, over all of them.
 struct Resultados {
     bench::Medidas motor, semMotor;
+    bench::Picos picos;
     std::size_t linhas = 0, instrucoes = 0;
 };
 
@@ -82,7 +83,7 @@ void repeticao(Lado lado, Resultados &r)
     };
     bare();
     r.semMotor.anota(lado, bench::segundos([&] { bare(); }));
-    r.motor.anota(lado, bench::segundos([&] { calcula(nullptr); }));
+    r.motor.anota(lado, r.picos.mede(lado, [&] { calcula(nullptr); }));
 }
 
 void executa(const bench::PedidoLados &p)
@@ -100,6 +101,7 @@ void executa(const bench::PedidoLados &p)
     std::printf("Cálculo do mês 06:      %s\n", qPrintable(bench::resumo(r.motor, n, true)));
     std::printf("Razão cálculo/instruções: %s\n",
                 qPrintable(bench::razoes(bench::divide(r.motor.mediana(), r.semMotor.mediana()))));
+    std::printf("Pico do cálculo: %s\n", qPrintable(r.picos.texto()));
 }
 
 } // namespace

@@ -105,7 +105,7 @@ struct Resultados {
     std::size_t linhas = 0;
     long long liquidacoes = 0;
     bool leAtual = false, leAnterior = false;
-    std::map<Lado, long> picoKb, acimaKb;
+    bench::Picos picos;
 };
 
 // The databases the statements went to, what they read there, and whether
@@ -192,25 +192,7 @@ void repeticao(Lado lado, Resultados &r)
 
     r.semMotor.anota(lado, bench::segundos([&] { bare(); }));
     r.varredura.anota(lado, bench::segundos([&] { r.liquidacoes = varreduras.varre(dm.Conexao(), *ant); }));
-    bench::resetaPico();
-    const long antes = bench::statusKb("VmRSS");
-    r.motor.anota(lado, bench::segundos([&] { calcula(nullptr); }));
-    const long pico = bench::statusKb("VmHWM");
-    r.picoKb[lado] = std::max(r.picoKb[lado], pico);
-    r.acimaKb[lado] = std::max(r.acimaKb[lado], pico - antes);
-}
-
-// The peak of each side's computation, and how far above the resident size before it.
-QString picos(const Resultados &r)
-{
-    QStringList partes;
-    for (Lado lado : {Lado::Servidor, Lado::Embutido})
-        if (const auto p = r.picoKb.find(lado); p != r.picoKb.end())
-            partes << QStringLiteral("%1 %2 MB (%3 MB acima do residente antes dele)")
-                          .arg(QLatin1String(bench::nomeLado(lado)))
-                          .arg(double(p->second) / 1024, 0, 'f', 1)
-                          .arg(double(r.acimaKb.at(lado)) / 1024, 0, 'f', 1);
-    return partes.join(QStringLiteral(", "));
+    r.motor.anota(lado, r.picos.mede(lado, [&] { calcula(nullptr); }));
 }
 
 void executa(const bench::PedidoLados &p)
@@ -237,7 +219,7 @@ void executa(const bench::PedidoLados &p)
                 qPrintable(bench::razoes(bench::divide(r.motor.mediana(), r.semMotor.mediana()))));
     std::printf("Razão cálculo/varredura: %s\n",
                 qPrintable(bench::razoes(bench::divide(r.motor.mediana(), r.varredura.mediana()))));
-    std::printf("Pico do cálculo: %s, para %lld liquidações lidas pelas varreduras\n", qPrintable(picos(r)),
+    std::printf("Pico do cálculo: %s, para %lld liquidações lidas pelas varreduras\n", qPrintable(r.picos.texto()),
                 r.liquidacoes);
 }
 

@@ -41,6 +41,7 @@ const char *const kUso = "Uso: bench_saude [repetições] [--embutido | --servid
 // What one repetition takes, over all of them.
 struct Resultados {
     bench::Medidas modelo, semModelo;
+    bench::Picos picos;
     std::size_t linhas = 0;
     std::optional<AnexoSaude> anexo;
 };
@@ -74,7 +75,7 @@ void repeticao(Lado lado, Resultados &r)
     r.anexo.emplace(CalculaAnexoSaude(ctx, servicos));
     r.linhas = bare();
     r.semModelo.anota(lado, bench::segundos([&] { bare(); }));
-    r.modelo.anota(lado, bench::segundos([&] { CalculaAnexoSaude(ctx, servicos); }));
+    r.modelo.anota(lado, r.picos.mede(lado, [&] { CalculaAnexoSaude(ctx, servicos); }));
 }
 
 void executa(const bench::PedidoLados &p)
@@ -96,6 +97,7 @@ void executa(const bench::PedidoLados &p)
     std::printf("Anexo III (ASPS):        %s\n", qPrintable(bench::resumo(r.modelo, n, true)));
     std::printf("Razão modelo/instruções: %s\n",
                 qPrintable(bench::razoes(bench::divide(r.modelo.mediana(), r.semModelo.mediana()))));
+    std::printf("Pico do anexo: %s\n", qPrintable(r.picos.texto()));
 }
 
 } // namespace
