@@ -280,6 +280,26 @@ inline std::variant<PedidoLados, QString> lePedidoLados(const QStringList &args,
     return p;
 }
 
+// Runs corpo between the machine's load averages; a database or other error
+// goes to the error stream and gives exit code 1.
+inline int entreCargas(const std::function<void()> &corpo)
+{
+    imprimeCarga("no início");
+    int codigo = 0;
+    try {
+        corpo();
+    } catch (const db::ErroBanco &e) {
+        std::fprintf(stderr, "Erro na base de dados: %s\n", qPrintable(e.mensagem()));
+        codigo = 1;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        codigo = 1;
+    }
+    std::printf("\n");
+    imprimeCarga("no fim");
+    return codigo;
+}
+
 // A benchmark of both sides from its command line to its exit code: the
 // request read (a wrong one told with the usage, exit 64, nothing run), then
 // the run between the machine's load averages; 1 on a failure.
@@ -297,19 +317,7 @@ int rodaBenchmark(int argc, char **argv, const char *uso, int repeticoes, const 
     }
     // Each line as it is printed: the progress on stderr goes between them.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    imprimeCarga("no início");
-    int codigo = 0;
-    try {
-        executa(std::get<PedidoLados>(pedido));
-    } catch (const db::ErroBanco &e) {
-        std::fprintf(stderr, "Erro na base de dados: %s\n", qPrintable(e.mensagem()));
-        codigo = 1;
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        codigo = 1;
-    }
-    imprimeCarga("no fim");
-    return codigo;
+    return entreCargas([&] { executa(std::get<PedidoLados>(pedido)); });
 }
 
 // The benchmark's own Firebird server: started by the test suite's script on
@@ -462,6 +470,18 @@ void alternaLados(const char *titulo, int vezes, const std::vector<Lado> &lados,
             pastas.ativa(lado);
             fn(lado, vez);
         }
+}
+
+// The repetitions of a benchmark whose data is used in place, in the folder
+// `dados`: the folder printed, the server started when a side asks for it,
+// each side's program folder made, then the sides alternated.
+template <typename F>
+void alternaNaPasta(const QString &dados, const PedidoLados &p, const char *titulo, F fn)
+{
+    std::printf("dados: %s\n", qPrintable(dados));
+    const auto servidor = servidorPara(p.opcoes);
+    const PastasDosLados pastas(dados, servidor.get());
+    alternaLados(titulo, p.repeticoes, p.opcoes.lados(), pastas, fn);
 }
 
 } // namespace qorva::bench

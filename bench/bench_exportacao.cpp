@@ -1169,18 +1169,5 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n%s\n", qPrintable(*problema), kUso);
         return 64;
     }
-    bench::imprimeCarga("no início");
-    int codigo = 0;
-    try {
-        executa(std::get<Pedido>(pedido));
-    } catch (const db::ErroBanco &e) {
-        std::fprintf(stderr, "Erro na base de dados: %s\n", qPrintable(e.mensagem()));
-        codigo = 1;
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        codigo = 1;
-    }
-    std::printf("\n");
-    bench::imprimeCarga("no fim");
-    return codigo;
+    return bench::entreCargas([&] { executa(std::get<Pedido>(pedido)); });
 }

@@ -89,12 +89,8 @@ void repeticao(Lado lado, Resultados &r)
 void executa(const bench::PedidoLados &p)
 {
     bench::preparaBaseGrande(2021, "QORVA_BENCH_DATA_RCL");
-    const QString dados = pastaDoPrograma();
-    std::printf("dados: %s\n", qPrintable(dados));
-    const auto servidor = bench::servidorPara(p.opcoes);
-    const bench::PastasDosLados pastas(dados, servidor.get());
     Resultados r;
-    bench::alternaLados("RCL", p.repeticoes, p.opcoes.lados(), pastas, [&](Lado lado, int) { repeticao(lado, r); });
+    bench::alternaNaPasta(pastaDoPrograma(), p, "RCL", [&](Lado lado, int) { repeticao(lado, r); });
     const int n = p.repeticoes;
     std::printf("Linhas do anexo: %zu; instruções por cálculo: %zu\n", r.linhas, r.instrucoes);
     std::printf("Instruções sem o motor: %s\n", qPrintable(bench::resumo(r.semMotor, n, true)));

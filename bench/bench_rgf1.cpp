@@ -198,13 +198,8 @@ void repeticao(Lado lado, Resultados &r)
 void executa(const bench::PedidoLados &p)
 {
     bench::preparaBaseGrande(2021, "QORVA_BENCH_DATA_RCL");
-    const QString dados = pastaDoPrograma();
-    std::printf("dados: %s\n", qPrintable(dados));
-    const auto servidor = bench::servidorPara(p.opcoes);
-    const bench::PastasDosLados pastas(dados, servidor.get());
     Resultados r;
-    bench::alternaLados("Anexo 1 do RGF", p.repeticoes, p.opcoes.lados(), pastas,
-                        [&](Lado lado, int) { repeticao(lado, r); });
+    bench::alternaNaPasta(pastaDoPrograma(), p, "Anexo 1 do RGF", [&](Lado lado, int) { repeticao(lado, r); });
     const int n = p.repeticoes;
     std::printf("Cada instrução sozinha (mediana de %d):\n", n);
     for (const Instrucao &i : r.instrucoes)

@@ -81,13 +81,8 @@ void repeticao(Lado lado, Resultados &r)
 void executa(const bench::PedidoLados &p)
 {
     bench::preparaBaseGrande(2021, "QORVA_BENCH_DATA_RCL");
-    const QString dados = pastaDoPrograma();
-    std::printf("dados: %s\n", qPrintable(dados));
-    const auto servidor = bench::servidorPara(p.opcoes);
-    const bench::PastasDosLados pastas(dados, servidor.get());
     Resultados r;
-    bench::alternaLados("Anexo III (ASPS)", p.repeticoes, p.opcoes.lados(), pastas,
-                        [&](Lado lado, int) { repeticao(lado, r); });
+    bench::alternaNaPasta(pastaDoPrograma(), p, "Anexo III (ASPS)", [&](Lado lado, int) { repeticao(lado, r); });
     const int n = p.repeticoes;
     const AnexoSaude &a = *r.anexo;
     std::printf("Linhas das instruções: %zu; base da receita %s, aplicado %s (%s%%)\n", r.linhas,
