@@ -12,6 +12,8 @@
 #include "Configuracao.h"
 #include "Encerramento.h"
 #include "Gerador.h"
+#include "ArquivoSaida.h"
+#include "LinhaDeComando.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -280,21 +282,15 @@ inline std::variant<PedidoLados, QString> lePedidoLados(const QStringList &args,
     return p;
 }
 
-// Runs corpo between the machine's load averages; a database or other error
-// goes to the error stream and gives exit code 1.
+// Runs corpo between the machine's load averages, as the command-line tools
+// run their body: an error goes to the error stream and gives exit code 1.
 inline int entreCargas(const std::function<void()> &corpo)
 {
     imprimeCarga("no início");
-    int codigo = 0;
-    try {
+    const int codigo = linha::executa([&] {
         corpo();
-    } catch (const db::ErroBanco &e) {
-        std::fprintf(stderr, "Erro na base de dados: %s\n", qPrintable(e.mensagem()));
-        codigo = 1;
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        codigo = 1;
-    }
+        return 0;
+    });
     std::printf("\n");
     imprimeCarga("no fim");
     return codigo;
@@ -392,9 +388,10 @@ inline std::unique_ptr<ServidorFirebird> servidorPara(const OpcoesLados &o)
                                               QStringLiteral(QORVA_BENCH_SERVIDOR_DEFAULT "-%1").arg(o.porta()));
 }
 
-// KVOL.INI for the data folder `pasta` of that year, reaching its databases
-// through the server at `servidor` (empty: the embedded engine).
-inline QByteArray kvolDoLado(const QString &pasta, int ano, const QString &servidor)
+// Writes, into folder `destino`, the KVOL.INI of the data folder `pasta` of
+// that year, reaching its databases through the server at `servidor` (empty:
+// the embedded engine); an earlier one is replaced only once the new one is whole.
+inline void gravaKvolDoLado(const QString &destino, const QString &pasta, int ano, const QString &servidor)
 {
     QByteArray texto = datagen::kvolIni(pasta, ano);
     const QByteArray semServidor = "\r\nServidor=\r\n";
@@ -403,7 +400,7 @@ inline QByteArray kvolDoLado(const QString &pasta, int ano, const QString &servi
             throw std::runtime_error("KVOL.INI sem a linha do servidor.");
         texto.replace(semServidor, "\r\nServidor=" + servidor.toLatin1() + "\r\n");
     }
-    return texto;
+    SubstituiArquivo(QDir(destino).filePath(QStringLiteral("KVOL.INI")), texto);
 }
 
 // The program folder of each side for a data folder used in place (the
@@ -421,10 +418,9 @@ public:
         const ConfiguracaoKvol cfg =
             ConfiguracaoKvol::le(achaArquivoSemCaixa(dados, QStringLiteral("KVOL.INI")));
         lado_ = std::make_unique<QTemporaryDir>();
-        QFile ini(lado_->filePath(QStringLiteral("KVOL.INI")));
-        if (!lado_->isValid() || !ini.open(QIODevice::WriteOnly) ||
-            ini.write(kvolDoLado(dados, cfg.ano.exige(), servidor->endereco())) < 0 || !ini.flush())
-            throw std::runtime_error("Não foi possível gravar o KVOL.INI do lado do servidor.");
+        if (!lado_->isValid())
+            throw std::runtime_error("Não foi possível criar a pasta do lado do servidor.");
+        gravaKvolDoLado(lado_->path(), dados, cfg.ano.exige(), servidor->endereco());
     }
 
     // Makes the side's folder the program folder: the next Tdm opens that

@@ -255,11 +255,7 @@ QString copiaDados(const QString &origem, const QString &dest, const QString &se
         if (QFileInfo(alvo).fileName().startsWith(QLatin1String("KVOL")) && alvo.endsWith(QLatin1String(".FDB")))
             completaEsquema(alvo);
     }
-    const QByteArray texto = bench::kvolDoLado(dest, bench::kAnoBase, servidor);
-    QFile ini(dest + QStringLiteral("/KVOL.INI"));
-    ini.remove();
-    if (!ini.open(QIODevice::WriteOnly) || ini.write(texto) < 0)
-        throw std::runtime_error("Não foi possível gravar KVOL.INI");
+    bench::gravaKvolDoLado(dest, dest, bench::kAnoBase, servidor);
     return dest;
 }
 
