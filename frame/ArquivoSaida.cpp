@@ -64,6 +64,7 @@ QString motivo(int erro) { return MotivoSistema(erro); }
 std::mutex inacabadosMutex;
 struct Inacabados {
     std::set<QByteArray> abertos, marcados;
+    std::set<const AnexosInacabados *> grupos;
 };
 Inacabados &inacabados()
 {
@@ -284,17 +285,79 @@ void MarcaInacabado(const QString &caminho) { marca(QFile::encodeName(caminho));
 
 void DesmarcaInacabado(const QString &caminho) { desmarca(QFile::encodeName(caminho)); }
 
+namespace {
+
+void apagaSeArquivo(const char *nome)
+{
+    struct stat info {};
+    if (::lstat(nome, &info) == 0 && S_ISREG(info.st_mode))
+        ::unlink(nome);
+}
+
+} // namespace
+
+AnexosInacabados::AnexosInacabados()
+{
+    std::lock_guard<std::mutex> trava(inacabadosMutex);
+    inacabados().grupos.insert(this);
+}
+
+AnexosInacabados::~AnexosInacabados()
+{
+    std::lock_guard<std::mutex> trava(inacabadosMutex);
+    inacabados().grupos.erase(this);
+}
+
+template <class Fn> void AnexosInacabados::percorre(Fn &&fn) const
+{
+    std::string caminho;
+    for (std::size_t i = 0; i < nomes_.size();) {
+        const std::size_t fim = nomes_.find('\0', i);
+        caminho.assign(nomes_[i] == 'p' ? pasta_ : std::string());
+        caminho.append(nomes_, i + 1, fim - i - 1);
+        fn(caminho);
+        i = fim + 1;
+    }
+}
+
+void AnexosInacabados::marca(const QString &caminho)
+{
+    const QByteArray nome = QFile::encodeName(caminho);
+    std::lock_guard<std::mutex> trava(inacabadosMutex);
+    if (nomes_.empty()) {
+        const qsizetype barra = nome.lastIndexOf('/');
+        pasta_.assign(nome.constData(), static_cast<std::size_t>(barra + 1));
+    }
+    const bool naPasta = !pasta_.empty() && nome.startsWith(QByteArrayView(pasta_.data(), qsizetype(pasta_.size())));
+    nomes_.push_back(naPasta ? 'p' : 'c');
+    nomes_.append(nome.constData() + (naPasta ? pasta_.size() : 0));
+    nomes_.push_back('\0');
+}
+
+void AnexosInacabados::paraCada(const std::function<void(const QString &caminho)> &fn) const
+{
+    percorre([&](const std::string &caminho) { fn(QFile::decodeName(QByteArray::fromStdString(caminho))); });
+}
+
+void AnexosInacabados::limpa()
+{
+    std::lock_guard<std::mutex> trava(inacabadosMutex);
+    nomes_.clear();
+    nomes_.shrink_to_fit();
+    pasta_.clear();
+}
+
 void ApagaInacabados()
 {
     inacabadosMutex.lock();
     for (const auto *conjunto : {&inacabados().abertos, &inacabados().marcados})
-        for (const QByteArray &nome : *conjunto) {
-            struct stat info {};
-            if (::lstat(nome.constData(), &info) == 0 && S_ISREG(info.st_mode))
-                ::unlink(nome.constData());
-        }
+        for (const QByteArray &nome : *conjunto)
+            apagaSeArquivo(nome.constData());
+    for (const AnexosInacabados *grupo : inacabados().grupos)
+        grupo->percorre([](const std::string &nome) { apagaSeArquivo(nome.c_str()); });
     inacabados().abertos.clear();
     inacabados().marcados.clear();
+    inacabados().grupos.clear();
 }
 
 QString MotivoSistema(int erro)

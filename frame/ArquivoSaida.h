@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 
 namespace qorva {
 
@@ -88,6 +89,35 @@ void SubstituiArquivoPor(const QString &caminho, const std::function<void(const 
 // once that file is complete, or once it removed them.
 void MarcaInacabado(const QString &caminho);
 void DesmarcaInacabado(const QString &caminho);
+
+// The files written along one file still being written (its documents, tens
+// of thousands at a large municipality), unfinished as MarcaInacabado marks a
+// file until the group is concluded or cleared. Held as their names after one
+// shared folder, in one buffer: a path object and a set node each would make
+// the process grow with the documents.
+class AnexosInacabados {
+public:
+    AnexosInacabados();
+    // What it still holds stays on disk.
+    ~AnexosInacabados();
+    AnexosInacabados(const AnexosInacabados &) = delete;
+    AnexosInacabados &operator=(const AnexosInacabados &) = delete;
+
+    void marca(const QString &caminho);
+    bool vazio() const { return nomes_.empty(); }
+    // Every path marked, in the order marked.
+    void paraCada(const std::function<void(const QString &caminho)> &fn) const;
+    // Complete, or removed: a forced end leaves them.
+    void limpa();
+
+private:
+    friend void ApagaInacabados();
+    template <class Fn> void percorre(Fn &&fn) const;
+
+    std::string pasta_; // the first path's folder, ending in '/'
+    // Each path: 'p' and its rest after pasta_, or 'c' and the whole path; then '\0'.
+    std::string nomes_;
+};
 // Removes every file still unfinished (plain files only) and lets no other
 // be created or removed afterwards: for the last moment before the process
 // ends at once (_exit), when no code of the program will clean up any more.

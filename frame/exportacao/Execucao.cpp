@@ -87,7 +87,7 @@ Desfecho Execucao::executa(const std::function<void(Execucao &)> &corpo)
 {
     erros_.limpa();
     status_.clear();
-    anexos_.clear();
+    anexos_.limpa();
     mensagem_.clear();
     arquivoExportar_ = false;
     arquivosConcluidos_ = 0;
@@ -163,15 +163,17 @@ QString Execucao::descartaArquivo(const ErroAplicacao &erro, bool gravacao)
     // A truncated file must not pass for one of the set: it goes, and so do
     // the documents its records named.
     QStringList naoApagados;
-    std::vector<QString> apagar = anexos_;
-    apagar.push_back(linha.caminho);
-    for (const QString &caminho : apagar) {
+    auto apaga = [&](const QString &caminho) {
         // Plain files only: the run made them (never a device at that name).
         const QFileInfo info(caminho);
         if ((info.isFile() || info.isSymLink()) && !QFile::remove(caminho))
             naoApagados << QDir::toNativeSeparators(caminho);
         DesmarcaInacabado(caminho);
-    }
+    };
+    anexos_.paraCada(apaga);
+    apaga(linha.caminho);
+    const bool comDocumentos = !anexos_.vazio();
+    anexos_.limpa();
     QString texto = erro.mensagem();
     texto.replace(QLatin1Char('\n'), QStringLiteral(" - "));
     linha.falha = texto;
@@ -182,12 +184,11 @@ QString Execucao::descartaArquivo(const ErroAplicacao &erro, bool gravacao)
     QString mensagem = (gravacao ? QStringLiteral("Não foi possível gravar o arquivo ")
                                  : QStringLiteral("Não foi possível concluir o arquivo ")) +
                        linha.arquivo +
-                       (anexos_.empty() ? QStringLiteral(", que foi apagado")
+                       (!comDocumentos ? QStringLiteral(", que foi apagado")
                                         : QStringLiteral(", que foi apagado com os seus documentos")) +
                        QStringLiteral("; os arquivos gravados antes dele foram mantidos.\n\n") + erro.mensagem();
     for (const QString &c : naoApagados)
         mensagem += QStringLiteral("\nNão foi possível apagar o arquivo ") + c + QLatin1Char('.');
-    anexos_.clear();
     return mensagem;
 }
 
@@ -247,9 +248,7 @@ void Execucao::iniciaStatus(const QString &arquivo, const QString &caminho)
 void Execucao::concluiAnexos()
 {
     // The file they go with is complete: a forced end leaves them.
-    for (const QString &caminho : anexos_)
-        DesmarcaInacabado(caminho);
-    anexos_.clear();
+    anexos_.limpa();
 }
 
 void Execucao::concluiStatus(EstadoArquivo estado)

@@ -138,11 +138,7 @@ public:
     void concluiStatus(EstadoArquivo estado, int linhasDoArquivo);
     // A file saved along with the current one (a record's document): it goes
     // with that file when the file cannot be written.
-    void anexa(const QString &caminho)
-    {
-        MarcaInacabado(caminho);
-        anexos_.push_back(caminho);
-    }
+    void anexa(const QString &caminho) { anexos_.marca(caminho); }
 
     // Progress and caption.
     // The current file's progress. A file reports every record, hundreds of
@@ -177,7 +173,7 @@ private:
     bool arquivoExportar_ = false;
     ListaErros erros_;
     std::vector<LinhaStatus> status_;
-    std::vector<QString> anexos_; // of the file being written
+    AnexosInacabados anexos_; // of the file being written
     int arquivosConcluidos_ = 0;
     QString mensagem_;
 };

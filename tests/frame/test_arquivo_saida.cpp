@@ -249,6 +249,33 @@ TEST(ArquivoSaida, AWriteThatFailsPartWayLeavesNoTruncatedFile)
 // yet closed, one left open by an error, the new file beside a file being
 // replaced, a document of a file still being written. Complete files stay,
 // and so does the older file a replacement had not yet taken the place of.
+TEST(ArquivoSaida, AGroupOfDocumentsGivesBackEveryPathAsMarked)
+{
+    // The folder is taken from the first path; the others may lie elsewhere.
+    const QStringList caminhos{QStringLiteral("/saida/Licitacao_1_1.pdf"),
+                               QStringLiteral("/saida/Licitação 2.pdf"),
+                               QStringLiteral("/outra/Licitacao_1_1.pdf"),
+                               QStringLiteral("/saida/sub/Edital.pdf"),
+                               QStringLiteral("/saidas/Ata.pdf"),
+                               QStringLiteral("relativo.pdf"),
+                               QStringLiteral("/saida/Licitacao_1_1.pdf")};
+    AnexosInacabados grupo;
+    EXPECT_TRUE(grupo.vazio());
+    for (const QString &c : caminhos)
+        grupo.marca(c);
+    QStringList lidos;
+    grupo.paraCada([&](const QString &c) { lidos << c; });
+    EXPECT_EQ(lidos, caminhos);
+    grupo.limpa();
+    EXPECT_TRUE(grupo.vazio());
+    // After a clear, the next path's folder is the shared one.
+    grupo.marca(QStringLiteral("relativo.pdf"));
+    grupo.marca(QStringLiteral("/saida/A.pdf"));
+    lidos.clear();
+    grupo.paraCada([&](const QString &c) { lidos << c; });
+    EXPECT_EQ(lidos, (QStringList{QStringLiteral("relativo.pdf"), QStringLiteral("/saida/A.pdf")}));
+}
+
 TEST(ArquivoSaida, AForcedEndRemovesTheUnfinishedFilesAndOnlyThose)
 {
     QTemporaryDir pasta;
@@ -273,6 +300,17 @@ TEST(ArquivoSaida, AForcedEndRemovesTheUnfinishedFilesAndOnlyThose)
             GravaArquivo(caminho("documento_concluido.pdf"), "%PDF");
             MarcaInacabado(caminho("documento_concluido.pdf"));
             DesmarcaInacabado(caminho("documento_concluido.pdf"));
+            // A file's documents, held as one group: those of a file still
+            // being written go, those of a completed one stay.
+            AnexosInacabados documentos;
+            for (const char *nome : {"Licitacao_1_1.pdf", "Licitacao_1_2.pdf"}) {
+                GravaArquivo(caminho(nome), "%PDF");
+                documentos.marca(caminho(nome));
+            }
+            AnexosInacabados concluidos;
+            GravaArquivo(caminho("Contrato_1_1.pdf"), "%PDF");
+            concluidos.marca(caminho("Contrato_1_1.pdf"));
+            concluidos.limpa();
             SubstituiArquivoPor(caminho("relatorio.pdf"), [](const QString &temporario) {
                 GravaArquivo(temporario, "nova versao pela metade");
                 ApagaInacabados();
@@ -282,6 +320,7 @@ TEST(ArquivoSaida, AForcedEndRemovesTheUnfinishedFilesAndOnlyThose)
         },
         ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-              (QStringList{"completo.txt", "documento_concluido.pdf", "relatorio.pdf", "substituido.ini"}));
+              (QStringList{"Contrato_1_1.pdf", "completo.txt", "documento_concluido.pdf", "relatorio.pdf",
+                           "substituido.ini"}));
     EXPECT_EQ(test::leArquivo(caminho("relatorio.pdf")), QByteArray("versao anterior"));
 }
