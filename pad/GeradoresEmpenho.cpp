@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include <QDataStream>
+#include <QHash>
 #include <QTemporaryFile>
 
 namespace qorva::pad {
@@ -95,49 +98,114 @@ QString despesasPorNumero(const QString &alias, bool comPlano)
                           .arg(alias);
 }
 
-// A small table the movement files look up by an integer key, read once
-// before the movements: joined in their statement, the server would find
-// and read its row again for every one of the year's movements. Its first
-// column is the key (a primary key); of the other columns, those listed in
-// `inteiros` are kept as integers and the rest as text, each with whether
-// it was null, as the statement's typed rows give them.
+// A table the movement files look up by an integer key, read once before
+// the movements: joined in their statement, the server would find and read
+// its row again for every one of the year's movements. Its first column is
+// the key (a primary key); of the other columns, those listed in `inteiros`
+// are kept as integers and the rest as text, each with whether it was null,
+// as the statement's typed rows give them. A larger municipality has tens of
+// thousands of procurements and creditors: the rows are kept in one block,
+// the keys sorted beside them, and each distinct text once.
 class TabelaPorChave {
 public:
-    struct Valor {
-        QString texto;
-        qint64 inteiro = 0;
-        bool nulo = true;
+    // One value of a row: an integer column's, or a text column's (then its
+    // integer is 0, as an integer column's text is empty).
+    class Valor {
+    public:
+        QString texto() const { return ehTexto_ ? *texto_ : QString(); }
+        qint64 inteiro() const { return ehTexto_ ? 0 : inteiro_; }
+        bool nulo() const { return nulo_; }
+
+    private:
+        friend class TabelaPorChave;
+        union {
+            const QString *texto_;
+            qint64 inteiro_ = 0;
+        };
+        bool ehTexto_ = false;
+        bool nulo_ = true;
     };
-    using Registro = std::vector<Valor>;
+    // A row found: its values after the key, in the statement's order.
+    using Registro = const Valor *;
 
     TabelaPorChave(db::Conexao &db, const db::Sql &consulta, std::initializer_list<int> inteiros = {})
     {
+        // Each text column's distinct texts, while they are few: a column
+        // of numbers or names, different on every row, is kept as it comes.
+        std::vector<QHash<QString, const QString *>> unicos;
+        const QString *nulo = nullptr;
         db.percorre(consulta, [&](const db::LinhaTipada &r) {
-            Registro registro(std::size_t(r.colunas() - 1));
-            for (int i = 1; i < r.colunas(); ++i) {
-                Valor &v = registro[std::size_t(i - 1)];
-                v.nulo = r.nulo(i);
-                if (std::find(inteiros.begin(), inteiros.end(), i) != inteiros.end())
-                    v.inteiro = r.inteiro(i);
-                else
-                    v.texto = r.texto(i);
+            if (chaves_.empty()) {
+                largura_ = std::size_t(r.colunas() - 1);
+                unicos.resize(largura_);
             }
-            registros_.emplace(r.inteiro(0), std::move(registro));
+            const std::size_t linha = chaves_.size();
+            chaves_.emplace_back(r.inteiro(0), std::uint32_t(linha));
+            if (linha % kLinhasBloco == 0)
+                blocos_.push_back(std::make_unique<Valor[]>(kLinhasBloco * largura_));
+            Valor *valores = &blocos_.back()[(linha % kLinhasBloco) * largura_];
+            for (int i = 1; i < r.colunas(); ++i) {
+                Valor &v = valores[i - 1];
+                v.nulo_ = r.nulo(i);
+                if (std::find(inteiros.begin(), inteiros.end(), i) != inteiros.end()) {
+                    v.inteiro_ = r.inteiro(i);
+                    continue;
+                }
+                v.ehTexto_ = true;
+                const QString texto = r.texto(i);
+                // A null QString apart: in the hash it would meet the empty text.
+                if (texto.isNull()) {
+                    if (!nulo)
+                        nulo = &textos_.emplace_back();
+                    v.texto_ = nulo;
+                    continue;
+                }
+                QHash<QString, const QString *> &daColuna = unicos[std::size_t(i - 1)];
+                if (const auto achado = daColuna.constFind(texto); achado != daColuna.cend()) {
+                    v.texto_ = achado.value();
+                    continue;
+                }
+                v.texto_ = &textos_.emplace_back(texto);
+                if (daColuna.size() < kUnicosPorColuna)
+                    daColuna.insert(texto, v.texto_);
+            }
         });
+        // By key, the first row read first: a key read twice finds that one,
+        // as it did when the rows went into a map that keeps the first.
+        std::stable_sort(chaves_.begin(), chaves_.end(),
+                         [](const auto &x, const auto &y) { return x.first < y.first; });
     }
+    TabelaPorChave(const TabelaPorChave &) = delete;
+    TabelaPorChave &operator=(const TabelaPorChave &) = delete;
+    TabelaPorChave(TabelaPorChave &&) = default;
 
     // The row of the key in column `coluna` of r; none when that key is null
     // or not in the table, as a join would find none.
-    const Registro *acha(const db::LinhaTipada &r, int coluna) const
+    Registro acha(const db::LinhaTipada &r, int coluna) const
     {
         if (r.nulo(coluna))
             return nullptr;
-        const auto i = registros_.find(r.inteiro(coluna));
-        return i == registros_.end() ? nullptr : &i->second;
+        const qint64 chave = r.inteiro(coluna);
+        const auto i = std::lower_bound(chaves_.begin(), chaves_.end(), chave,
+                                        [](const auto &x, qint64 k) { return x.first < k; });
+        if (i == chaves_.end() || i->first != chave)
+            return nullptr;
+        // A row without values after its key is found all the same.
+        static const Valor semValores;
+        const std::size_t linha = i->second;
+        return largura_ == 0 ? &semValores : &blocos_[linha / kLinhasBloco][(linha % kLinhasBloco) * largura_];
     }
 
 private:
-    std::unordered_map<qint64, Registro> registros_;
+    // Rows in blocks of whole rows: the table grows without moving what it
+    // holds (a vector doubling would hold it twice for a moment).
+    static constexpr std::size_t kLinhasBloco = 4096;
+    static constexpr qsizetype kUnicosPorColuna = 256;
+
+    std::size_t largura_ = 0;
+    std::vector<std::pair<qint64, std::uint32_t>> chaves_; // key, row
+    std::vector<std::unique_ptr<Valor[]>> blocos_;
+    std::deque<QString> textos_; // where the values point
 };
 
 // The budget lines an expenditure file takes (of the scope, ordinary or of
@@ -261,17 +329,17 @@ struct LinhaComPesquisas {
     QString texto(int i) const
     {
         const TabelaPorChave::Valor *v = lida().pesquisado(i);
-        return v ? v->texto : a.texto(Lida::propria(i));
+        return v ? v->texto() : a.texto(Lida::propria(i));
     }
     qint64 inteiro(int i) const
     {
         const TabelaPorChave::Valor *v = lida().pesquisado(i);
-        return v ? v->inteiro : a.inteiro(Lida::propria(i));
+        return v ? v->inteiro() : a.inteiro(Lida::propria(i));
     }
     bool nulo(int i) const
     {
         const TabelaPorChave::Valor *v = lida().pesquisado(i);
-        return v ? v->nulo : a.nulo(Lida::propria(i));
+        return v ? v->nulo() : a.nulo(Lida::propria(i));
     }
     QDate data(int i) const { return a.data(Lida::propria(i)); }
     Decimal decimal(int i) const { return a.decimal(Lida::propria(i)); }
@@ -284,14 +352,14 @@ private:
 // above (text, integer, date, amount and null by E_ column), as the row of
 // the commitments joined with those tables would give them.
 struct MovimentoEMPENHO : LinhaComPesquisas<MovimentoEMPENHO> {
-    const TabelaPorChave::Registro *ficha = nullptr, *licitacao = nullptr, *convenio = nullptr;
+    TabelaPorChave::Registro ficha = nullptr, licitacao = nullptr, convenio = nullptr;
 
     // The looked-up value of column i, or null when i is the commitment's own.
     const TabelaPorChave::Valor *pesquisado(int i) const
     {
         static const TabelaPorChave::Valor nulo;
-        auto de = [&](const TabelaPorChave::Registro *r, int primeira) {
-            return r ? &(*r)[std::size_t(i - primeira)] : &nulo;
+        auto de = [&](TabelaPorChave::Registro r, int primeira) {
+            return r ? &r[std::size_t(i - primeira)] : &nulo;
         };
         if (i >= E_EMPRESA && i <= E_FONRO_FICHA)
             return de(ficha, E_EMPRESA);
@@ -491,8 +559,8 @@ enum ColRateio {
 // One payment with the budget line and account its keys find: read as the
 // values above by P_ column, as the payment joined with them would give them.
 struct PagamentoLido : LinhaComPesquisas<PagamentoLido> {
-    const TabelaPorChave::Registro &ficha; // EMPRESA, ORGAO || UNIDADE, CODLO
-    const TabelaPorChave::Registro &conta; // BALCO_TCE
+    TabelaPorChave::Registro ficha; // EMPRESA, ORGAO || UNIDADE, CODLO
+    TabelaPorChave::Registro conta; // BALCO_TCE
 
     const TabelaPorChave::Valor *pesquisado(int i) const
     {
@@ -986,10 +1054,10 @@ void LIQUIDAC(const ContextoPAD &ctx, ServicosPAD &exp)
         db, comPlanoSePuder(db, ConsultaLIQUIDAC, ctx), L_NEMPG,
         QStringLiteral("As liquidações não vieram na ordem dos números de empenho."),
         [&](const db::LinhaTipada &r, RowLiquidacao &lida) {
-            const TabelaPorChave::Registro *ficha = fichas.acha(r, Q_FICHA);
+            const TabelaPorChave::Registro ficha = fichas.acha(r, Q_FICHA);
             if (!ficha || !credores.acha(r, Q_CODIF))
                 return false;
-            lida.le(r, (*ficha)[0].inteiro, contratos.acha(r, Q_CONTRATO));
+            lida.le(r, ficha[0].inteiro(), contratos.acha(r, Q_CONTRATO));
             return true;
         },
         escreveNumero);
@@ -1029,17 +1097,17 @@ void PAGAMENT(const ContextoPAD &ctx, ServicosPAD &exp)
         db.percorre(QStringLiteral("SELECT T.CODLO FROM TABUNIDADE T WHERE T.CODTCE = '02'"),
                     [&](const db::LinhaTipada &r) { daCamara.push_back(r.texto(0)); });
     const auto le = [&](const db::LinhaTipada &r, Pagamento &p) {
-        const TabelaPorChave::Registro *ficha = fichas.acha(r, R_FICHA), *conta = contas.acha(r, R_CONTA);
+        const TabelaPorChave::Registro ficha = fichas.acha(r, R_FICHA), conta = contas.acha(r, R_CONTA);
         if (!ficha || !conta)
             return false;
         if (!daCamara.empty()) {
-            const QString codlo = r.nulo(R_CODLO_ANT) ? (*ficha)[2].texto : r.texto(R_CODLO_ANT);
-            const bool nula = r.nulo(R_CODLO_ANT) && (*ficha)[2].nulo;
+            const QString codlo = r.nulo(R_CODLO_ANT) ? ficha[2].texto() : r.texto(R_CODLO_ANT);
+            const bool nula = r.nulo(R_CODLO_ANT) && ficha[2].nulo();
             if (!nula && std::any_of(daCamara.begin(), daCamara.end(),
                                      [&](const QString &u) { return igualComoSql(u, codlo); }))
                 return false;
         }
-        const PagamentoLido pagamento{{r}, *ficha, *conta};
+        const PagamentoLido pagamento{{r}, ficha, conta};
         p.EMPRESA = pagamento.inteiro(P_EMPRESA);
         p.NUMLIQ = pagamento.inteiro(P_NUMLIQ);
         p.ORDPGSEQ = pagamento.inteiro(P_ORDPGSEQ);
