@@ -25,10 +25,12 @@ const QString kConfiguracao = QStringLiteral("firebird.conf");
 const QString kConjuntosCaracteres = QStringLiteral("intl");
 
 // The system's configuration without its own sort limit and network
-// buffer, then the program's.
+// buffer, then the program's, and the program's page cache where the system
+// sets none.
 QByteArray configuracao(const QString &raizSistema)
 {
     QByteArray texto;
+    bool cacheDoSistema = false;
     QFile f(QDir(raizSistema).filePath(kConfiguracao));
     if (f.open(QIODevice::ReadOnly)) {
         const QList<QByteArray> linhas = f.readAll().split('\n');
@@ -36,8 +38,17 @@ QByteArray configuracao(const QString &raizSistema)
             const QByteArray chave = linha.trimmed().split('=').value(0).trimmed().toLower();
             if (chave == "tempcachelimit" || chave == "tcpremotebuffersize")
                 continue;
+            cacheDoSistema = cacheDoSistema || chave == "defaultdbcachepages";
             texto += linha + '\n';
         }
+    }
+    if (!cacheDoSistema) {
+        texto += "\n# The program's embedded engine: each database's page cache in pages. A page left\n"
+                 "# out is read again from the system's file cache; a larger cache only made the\n"
+                 "# program's memory follow the size of the municipality.\n"
+                 "DefaultDbCachePages = ";
+        texto += QByteArray::number(kPaginasCache);
+        texto += '\n';
     }
     texto += "\n# The client through a server: each receive takes up to this much of an answer, so a\n"
              "# document comes in fewer calls than with the default 8 KB.\n"

@@ -12,7 +12,9 @@
 // sorts wide rows, so the program's memory would follow its data up to that
 // bound. The program therefore points the client, before its first use, at a
 // folder of its own: the system's configuration with that one limit lowered,
-// and the system's engine, plug-ins and messages. Rows that tie on a sort
+// each database's page cache smaller where the system sets none (16 MB by
+// default, filled by a large municipality and not by a small one), and the
+// system's engine, plug-ins and messages. Rows that tie on a sort
 // key come out in an order that follows this limit; the exports' statements
 // leave no two rows tied, so their files do not depend on it. The same folder
 // configures the client when a database is reached through a server: its
@@ -22,6 +24,10 @@ namespace qorva::motor {
 
 // The in-memory sort space the program gives its embedded engine.
 inline constexpr const char *kLimiteOrdenacao = "8M";
+// The page cache of each database the embedded engine opens, in pages, unless
+// the system's configuration sets its own: 8 MB at the suite's 8 KB pages,
+// against the engine's 2048 by default.
+inline constexpr int kPaginasCache = 1024;
 // The client's network buffer (bytes), the largest it accepts; 8192 by default.
 inline constexpr int kBufferRede = 32767;
 

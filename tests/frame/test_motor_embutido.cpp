@@ -104,6 +104,38 @@ TEST(MotorEmbutido, TheClientsNetworkBufferIsTheLargestWhateverTheSystemSays)
     }
 }
 
+// The embedded engine's page cache: the program's size unless the system's
+// file sets one of its own.
+TEST(MotorEmbutido, ThePageCacheIsTheProgramsUnlessTheSystemSetsIt)
+{
+    const QByteArray doPrograma = "\nDefaultDbCachePages = " + QByteArray::number(motor::kPaginasCache) + "\n";
+    const struct {
+        const char *caso;
+        QByteArray sistema;
+        QByteArray ativa; // the one setting in effect
+    } casos[] = {
+        {"ausente", "RemoteBindAddress = localhost\n", doPrograma},
+        {"comentado", "#DefaultDbCachePages = 2048\nRemoteBindAddress = localhost\n", doPrograma},
+        {"do sistema", "RemoteBindAddress = localhost\nDefaultDbCachePages = 4096\n", "\nDefaultDbCachePages = 4096\n"},
+        {"grafia livre", "defaultdbcachepages=512\nRemoteBindAddress = localhost\n", "defaultdbcachepages=512\n"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        Instalacao sistema;
+        test::escreveArquivo(sistema.raiz() + "/firebird.conf", c.sistema);
+        const QString pasta = motor::montaRaiz(sistema.raiz(), sistema.dir.path() + "/cache");
+        ASSERT_FALSE(pasta.isEmpty());
+        const QByteArray conf = test::leArquivo(pasta + "/firebird.conf");
+        const QList<QByteArray> linhas = conf.split('\n');
+        const auto ativas = std::count_if(linhas.begin(), linhas.end(), [](const QByteArray &l) {
+            return l.trimmed().toLower().startsWith("defaultdbcachepages");
+        });
+        EXPECT_EQ(ativas, 1);
+        EXPECT_TRUE(conf.contains(c.ativa)) << conf.toStdString();
+        EXPECT_TRUE(conf.contains("RemoteBindAddress = localhost\n"));
+    }
+}
+
 TEST(MotorEmbutido, TheFolderIsBuiltOnceAndAgainOnlyWhenTheSystemChanges)
 {
     Instalacao sistema;
