@@ -40,6 +40,24 @@ struct Instalacao {
     }
 };
 
+// The program's configuration built from a system whose file holds `doSistema`
+// (empty when the folder could not be built).
+QByteArray confDoPrograma(const QByteArray &doSistema)
+{
+    Instalacao sistema;
+    test::escreveArquivo(sistema.raiz() + "/firebird.conf", doSistema);
+    const QString pasta = motor::montaRaiz(sistema.raiz(), sistema.dir.path() + "/cache");
+    return pasta.isEmpty() ? QByteArray() : test::leArquivo(pasta + "/firebird.conf");
+}
+
+// How many lines of conf set `chave` (written in any case), comments aside.
+long ativas(const QByteArray &conf, const QByteArray &chave)
+{
+    const QList<QByteArray> linhas = conf.split('\n');
+    return std::count_if(linhas.begin(), linhas.end(),
+                         [&](const QByteArray &l) { return l.trimmed().toLower().startsWith(chave); });
+}
+
 } // namespace
 
 TEST(MotorEmbutido, TheProgramsFolderKeepsTheSystemsSettingsAndLowersOnlyTheSortLimit)
@@ -87,17 +105,10 @@ TEST(MotorEmbutido, TheClientsNetworkBufferIsTheLargestWhateverTheSystemSays)
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
-        Instalacao sistema;
-        test::escreveArquivo(sistema.raiz() + "/firebird.conf", c.sistema);
-        const QString pasta = motor::montaRaiz(sistema.raiz(), sistema.dir.path() + "/cache");
-        ASSERT_FALSE(pasta.isEmpty());
-        const QByteArray conf = test::leArquivo(pasta + "/firebird.conf");
+        const QByteArray conf = confDoPrograma(c.sistema);
+        ASSERT_FALSE(conf.isEmpty());
         // One setting in effect, 32767 (the client's upper bound), and the rest kept.
-        const QList<QByteArray> linhas = conf.split('\n');
-        const auto ativas = std::count_if(linhas.begin(), linhas.end(), [](const QByteArray &l) {
-            return l.trimmed().toLower().startsWith("tcpremotebuffersize");
-        });
-        EXPECT_EQ(ativas, 1);
+        EXPECT_EQ(ativas(conf, "tcpremotebuffersize"), 1);
         EXPECT_TRUE(conf.contains("\nTcpRemoteBufferSize = 32767\n"));
         EXPECT_TRUE(conf.contains("RemoteBindAddress = localhost\n"));
         EXPECT_FALSE(conf.contains("4096") || conf.contains("16384"));
@@ -121,16 +132,9 @@ TEST(MotorEmbutido, ThePageCacheIsTheProgramsUnlessTheSystemSetsIt)
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
-        Instalacao sistema;
-        test::escreveArquivo(sistema.raiz() + "/firebird.conf", c.sistema);
-        const QString pasta = motor::montaRaiz(sistema.raiz(), sistema.dir.path() + "/cache");
-        ASSERT_FALSE(pasta.isEmpty());
-        const QByteArray conf = test::leArquivo(pasta + "/firebird.conf");
-        const QList<QByteArray> linhas = conf.split('\n');
-        const auto ativas = std::count_if(linhas.begin(), linhas.end(), [](const QByteArray &l) {
-            return l.trimmed().toLower().startsWith("defaultdbcachepages");
-        });
-        EXPECT_EQ(ativas, 1);
+        const QByteArray conf = confDoPrograma(c.sistema);
+        ASSERT_FALSE(conf.isEmpty());
+        EXPECT_EQ(ativas(conf, "defaultdbcachepages"), 1);
         EXPECT_TRUE(conf.contains(c.ativa)) << conf.toStdString();
         EXPECT_TRUE(conf.contains("RemoteBindAddress = localhost\n"));
     }
