@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <stdexcept>
 #include <functional>
 #include <vector>
 
@@ -83,6 +84,19 @@ inline void resetaPico()
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly))
         f.write("5");
+}
+
+// Puts the machine's dirty pages on disk and drops its file cache, so that
+// the next run reads its databases from the disk: the figures of a run on
+// data larger than the memory then do not depend on what an earlier run
+// happened to leave cached. Only root may drop the cache.
+inline void esvaziaCacheDoSistema()
+{
+    ::sync();
+    QFile f(QStringLiteral("/proc/sys/vm/drop_caches"));
+    if (!f.open(QIODevice::WriteOnly) || f.write("3\n") != 2 || !f.flush())
+        throw std::runtime_error("Não foi possível esvaziar o cache de arquivos do sistema "
+                                 "(/proc/sys/vm/drop_caches): só o root pode fazê-lo.");
 }
 
 } // namespace qorva::bench

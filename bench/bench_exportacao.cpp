@@ -58,13 +58,17 @@
 //
 // Usage: bench_exportacao [pad] [licitacon | licitacon-com | licitacon-sem]
 //                         [--embutido | --servidor] [--porta N] [--vezes N]
-//                         [--sem-copia] [--so-volume]
+//                         [--sem-copia] [--so-volume] [--cache-frio]
 // (pad and licitacon when none is named; licitacon-com runs LicitaCon with
 // the indexes only, licitacon-sem without them only; --embutido or
 // --servidor runs that side only; --sem-copia, for a municipality too large
 // to copy for each side, has the PAD runs read the data where it is and the
 // LicitaCon runs copy the year's database only; --so-volume leaves out
-// LicitaCon on three times the procurements)
+// LicitaCon on three times the procurements; --cache-frio, for data larger
+// than the machine's file cache, drops that cache (as root) before each run,
+// so that every run reads its databases from the disk and the runs of one
+// size compare with those of another; the floors are taken as before, on a
+// warm cache, so a run's ratio to its floor is then not the figure to read)
 
 #include "ArquivoSaida.h"
 #include "ArquivoTexto.h"
@@ -274,11 +278,25 @@ QString preparaDados(const QString &dir, int fator)
     return dir;
 }
 
+// Set once from the command line (--cache-frio): the runs start on an
+// empty file cache.
+bool cacheFrio = false;
+
 // Writes the dirty pages of earlier copies and files out first, so that a
 // run and its floor do not pay for each other's writing.
 void esvaziaEscritas()
 {
     ::sync();
+}
+
+// Before a run: the writing of the earlier ones out, and on --cache-frio
+// the file cache dropped as well.
+void preparaRodada()
+{
+    if (cacheFrio)
+        bench::esvaziaCacheDoSistema();
+    else
+        esvaziaEscritas();
 }
 
 // The table's blob columns: a count reads none of their pages.
@@ -598,7 +616,7 @@ RodadaPAD rodaPAD(const QString &dados, const QString &trabalho, Lado lado, cons
     pad::PedidoPAD pequeno = pedido;
     pequeno.itens = {QStringLiteral("ORGAO")};
     r.validacaoPequena = segundos([&] { exp.valida(pequeno); });
-    esvaziaEscritas();
+    preparaRodada();
     resetaPico();
     pad::ResultadoPAD resultado;
     r.total = segundos([&] { resultado = exp.GERA_PAD(*v->contexto, kItensPAD); });
@@ -938,7 +956,7 @@ RodadaLicitaCon rodaLicitaCon(const QString &dados, const QString &trabalho, Lad
         [&](const licitacon::ContextoLicitaCon &ctx, db::Conexao &d, const licitacon::SelecaoEnviados &s) {
             r.marcacao = segundos([&] { licitacon::MarcaEnviados(ctx, d, s); });
         });
-    esvaziaEscritas();
+    preparaRodada();
     resetaPico();
     std::optional<licitacon::ResultadoLicitaCon> fim;
     const double inicio = agora();
@@ -1060,13 +1078,15 @@ void relataLicitaCon(const std::map<Lado, MedidasLicitaCon> &m, const QString &p
 
 // What the command line asks for.
 struct Pedido {
-    bool pad = false, licitaconCom = false, licitaconSem = false, semCopia = false, soVolume = false;
+    bool pad = false, licitaconCom = false, licitaconSem = false, semCopia = false, soVolume = false,
+         cacheFrio = false;
     std::vector<Lado> lados = {Lado::Embutido, Lado::Servidor};
     int porta = 3099, vezes = 3;
 };
 
 const char *const kUso = "Uso: bench_exportacao [pad] [licitacon | licitacon-com | licitacon-sem] "
-                         "[--embutido | --servidor] [--porta N] [--vezes N] [--sem-copia] [--so-volume]";
+                         "[--embutido | --servidor] [--porta N] [--vezes N] [--sem-copia] [--so-volume] "
+                         "[--cache-frio]";
 
 // The command line read into a request, or the problem with it.
 std::variant<Pedido, QString> lePedido(const QStringList &args)
@@ -1088,6 +1108,8 @@ std::variant<Pedido, QString> lePedido(const QStringList &args)
             p.semCopia = true;
         } else if (a == QLatin1String("--so-volume")) {
             p.soVolume = true;
+        } else if (a == QLatin1String("--cache-frio")) {
+            p.cacheFrio = true;
         } else if (lados.le(args, i)) {
         } else if (a == QLatin1String("--vezes") && i + 1 < args.size()) {
             p.vezes = args[++i].toInt();
@@ -1108,10 +1130,13 @@ std::variant<Pedido, QString> lePedido(const QStringList &args)
 
 void executa(const Pedido &p)
 {
+    cacheFrio = p.cacheFrio;
+    if (cacheFrio)
+        bench::esvaziaCacheDoSistema(); // refused before any run when not permitted
     const QString base = preparaDados(bench::pastaBase(), 1);
     const QString trabalho = bench::pastaBase() + QStringLiteral("-trabalho");
     QDir().mkpath(trabalho);
-    std::printf("dados: %s\n", qPrintable(base));
+    std::printf("dados: %s%s\n", qPrintable(base), cacheFrio ? " (cada execução com o cache de arquivos vazio)" : "");
     std::optional<ServidorFirebird> servidor;
     if (std::find(p.lados.begin(), p.lados.end(), Lado::Servidor) != p.lados.end())
         servidor.emplace(p.porta, QStringLiteral(QORVA_BENCH_SERVIDOR_DEFAULT "-%1").arg(p.porta));
