@@ -50,6 +50,11 @@
 //   its order and in the table's, and the client's fetch of the first column
 //   only, which give the client's cost of a row and of each further column,
 //   and the same rows fetched through a statement.
+// - the documents' fetch: every document of LicitaCon's tables read to its
+//   last byte by the client, through the program's own reading (ahead, by
+//   its connections, through a server), nothing written, the median of
+//   three; the document files (DOCUMENTO_LIC and DOCUMENTO_CON, which save
+//   those documents) are shown against it;
 // - the checks before the first file (exp.valida: among them the
 //   liquidations with more than one note) are timed in every run, for the
 //   December request and for one small item.
@@ -93,6 +98,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -331,6 +337,32 @@ double varredura(db::Conexao &db, const QString &tabela)
         consulta += QStringLiteral(" FROM ") + tabela;
     }
     return segundos([&] { db.primeiro(consulta); });
+}
+
+// The client's fetch of every document of the tables, each read to its last
+// byte through the program's own path (Conexao::percorre, documents read
+// ahead by its connections through a server), nothing written: what the
+// document files cannot go below on the side.
+double buscaDocumentos(db::Conexao &db, const QStringList &tabelas)
+{
+    static std::array<char, db::LinhaTipada::kSegmentoBlob> sala;
+    qint64 bytes = 0;
+    return segundos([&] {
+        for (const QString &t : tabelas) {
+            const QStringList blobs = colunasBlob(db, t);
+            if (blobs.isEmpty())
+                continue;
+            db::Conexao::DocumentosAdiante adiante;
+            for (int c = 0; c < blobs.size(); ++c)
+                adiante.colunas.push_back(c);
+            db.percorre(QStringLiteral("SELECT ") + blobs.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + t,
+                        adiante, [&](const db::LinhaTipada &r) {
+                            for (int c : adiante.colunas)
+                                r.blob(c, [&] { return sala.data(); },
+                                       [&](QByteArrayView parte) { bytes += parte.size(); });
+                        });
+        }
+    });
 }
 
 // The plain count alone, for the journal's files printed beside it.
@@ -884,6 +916,7 @@ struct RodadaLicitaCon {
 // database: with the documents read to their last byte, and the counts alone.
 struct PisoLicitaCon {
     double varreduras = 0, contagens = 0;
+    double buscaDocumentos = 0;
 };
 
 // One side's figures: the median of its runs and its floor.
@@ -980,6 +1013,7 @@ RodadaLicitaCon rodaLicitaCon(const QString &dados, const QString &trabalho, Lad
             piso->varreduras += medianaDeTresMedidas([&] { return varredura(db, t); });
             piso->contagens += medianaDeTresMedidas([&] { return contagem(db, t); });
         }
+        piso->buscaDocumentos = medianaDeTresMedidas([&] { return buscaDocumentos(db, kTabelasLicitaCon); });
     }
     return r;
 }
@@ -1074,6 +1108,19 @@ void relataLicitaCon(const std::map<Lado, MedidasLicitaCon> &m, const QString &p
     std::printf("(só as contagens, sem ler os documentos: %s; + escrita = %s; execução / piso: %s)\n",
                 qPrintable(tempos(par(m, [](const MedidasLicitaCon &s) { return s.piso.contagens; }))),
                 qPrintable(tempos(piso(&PisoLicitaCon::contagens))), qPrintable(razao(&PisoLicitaCon::contagens)));
+    const auto arquivosDocumentos = [](const RodadaLicitaCon &r) {
+        double t = 0;
+        for (const Arquivo &a : r.arquivos)
+            if (a.nome.startsWith(QLatin1String("DOCUMENTO_")))
+                t += a.tempo;
+        return t;
+    };
+    std::printf("busca dos documentos pelo cliente (todos os das tabelas, cada um lido até o fim, nada gravado; "
+                "mediana de 3): %s\n  DOCUMENTO_LIC + DOCUMENTO_CON / a busca: %s\n",
+                qPrintable(tempos(par(m, [](const MedidasLicitaCon &s) { return s.piso.buscaDocumentos; }))),
+                qPrintable(razoes(par(m, [&](const MedidasLicitaCon &s) {
+                    return arquivosDocumentos(s.rodada) / s.piso.buscaDocumentos;
+                }))));
 }
 
 // What the command line asks for.
