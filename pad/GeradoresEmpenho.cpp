@@ -198,8 +198,9 @@ public:
 
 private:
     // Rows in blocks of whole rows: the table grows without moving what it
-    // holds (a vector doubling would hold it twice for a moment).
-    static constexpr std::size_t kLinhasBloco = 4096;
+    // holds (a vector doubling would hold it twice for a moment), and a
+    // table of a few rows takes one small block.
+    static constexpr std::size_t kLinhasBloco = 256;
     static constexpr qsizetype kUnicosPorColuna = 256;
 
     std::size_t largura_ = 0;

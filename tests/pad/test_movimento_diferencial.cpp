@@ -162,13 +162,18 @@ protected:
         for (int c = 1; c <= 8; ++c)
             conta({qint64(c), s.texto({"1111119010000", "", nullptr, "11111 ", "abc", "0001"})});
 
+        // Procurements enough for the program's table of them to take
+        // several blocks, their process numbers more varied than it shares
+        // (every other one its own), some of them naming no CADLIC row.
         Insercao cadlic(db, "CADLIC", {"NUMLIC", "NUMPRO", "ANO", "REGISTROPRECO"});
-        for (int l = 1; l <= 15; ++l)
-            cadlic({qint64(l), s.texto({"015/2024", "", nullptr, "  7", "A"}), s.inteiroOuNulo(30, 0, 2024),
-                    s.texto({"S", "N", "", nullptr, " "})});
+        for (int l = 1; l <= 400; ++l)
+            cadlic({qint64(l),
+                    l % 2 == 0 ? db::Valor(QStringLiteral("%1/2024").arg(l, 3, 10, QLatin1Char('0')))
+                               : s.texto({"015/2024", "", nullptr, "  7", "A"}),
+                    s.inteiroOuNulo(30, 0, 2024), s.texto({"S", "N", "", nullptr, " "})});
         Insercao licitacao(db, "CADLICITACAO", {"NLICITACAO", "NUMLIC", "ESPECIETCE"});
-        for (int l = 1; l <= 20; ++l)
-            licitacao({qint64(l), s.inteiroOuNulo(15, 1, 18), s.inteiroOuNulo(20, 0, 23)});
+        for (int l = 1; l <= 700; ++l)
+            licitacao({qint64(l), s.inteiroOuNulo(15, 1, 420), s.inteiroOuNulo(20, 0, 23)});
         Insercao convenio(db, "CADCONV", {"CONVENIO", "LEGISLACAONUM"});
         for (int c = 1; c <= 10; ++c)
             convenio({qint64(c), s.texto({"03", "", " ", nullptr, "3"})});
@@ -205,7 +210,7 @@ protected:
                      s.texto({nullptr, nullptr, "", "  ", "0007/2024", "0007/2024 ", "ABC", "abc", "Abc", "007", "7",
                               " X", "X", "15", "15  ", "nada"}),
                      s.texto({nullptr, "DISPENSA (ART. 24)", "dispensa (art. 24)", "DISPENSA (ART. 24) "}),
-                     s.texto({"DESC A", "DESC A  ", "desc a", "", nullptr, "DESC B"}), s.inteiroOuNulo(30, 1, 22),
+                     s.texto({"DESC A", "DESC A  ", "desc a", "", nullptr, "DESC B"}), s.inteiroOuNulo(30, 1, 720),
                      s.inteiroOuNulo(40, 1, 12), s.texto({nullptr, "2188", "1111", "", " 2"})});
         }
 
