@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <stdexcept>
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 namespace qorva::bench {
