@@ -25,7 +25,7 @@
 // - a table's scan: the server-side execution of a plain scan of the table
 //   a file mainly reads, one row back (the journal's with both its amounts
 //   summed; a table with attached documents with every blob read to its
-//   last byte), the median of three; LicitaCon's is the scans of every
+//   last byte), the median of three; LicitaCon's scans are those of every
 //   table its files read;
 // - the writing: the run's bytes written again through the program's own
 //   file writer (ArquivoSaida), a text file in pieces of the export text
@@ -54,7 +54,11 @@
 //   last byte by the client, through the program's own reading (ahead, by
 //   its connections, through a server), nothing written, the median of
 //   three; the document files (DOCUMENTO_LIC and DOCUMENTO_CON, which save
-//   those documents) are shown against it;
+//   those documents) are shown against it. The LicitaCon run is weighed
+//   against a floor that moves every document's bytes to the client once,
+//   as the run must to save them: the plain counts of its tables' rows, the
+//   documents' fetch and the writing (the scans that read each document on
+//   the server, sending nothing, are printed beside it);
 // - the checks before the first file (exp.valida: among them the
 //   liquidations with more than one note) are timed in every run, for the
 //   December request and for one small item.
@@ -917,10 +921,13 @@ struct RodadaLicitaCon {
 };
 
 // One side's scans of the tables the files read, taken on its last run's
-// database: with the documents read to their last byte, and the counts alone.
+// database: with the documents read to their last byte on the server, and
+// the counts alone; the client's fetch of the documents; the floor's scans
+// (the counts and that fetch).
 struct PisoLicitaCon {
     double varreduras = 0, contagens = 0;
     double buscaDocumentos = 0;
+    double contagensEBusca = 0;
 };
 
 // One side's figures: the median of its runs and its floor.
@@ -1018,6 +1025,7 @@ RodadaLicitaCon rodaLicitaCon(const QString &dados, const QString &trabalho, Lad
             piso->contagens += medianaDeTresMedidas([&] { return contagem(db, t); });
         }
         piso->buscaDocumentos = medianaDeTresMedidas([&] { return buscaDocumentos(db, kTabelasLicitaCon); });
+        piso->contagensEBusca = piso->contagens + piso->buscaDocumentos;
     }
     return r;
 }
@@ -1103,15 +1111,18 @@ void relataLicitaCon(const std::map<Lado, MedidasLicitaCon> &m, const QString &p
     const auto razao = [&](double PisoLicitaCon::*campo) {
         return razoes(par(m, [&](const MedidasLicitaCon &s) { return s.rodada.tempo / (s.piso.*campo + gravacao); }));
     };
-    std::printf("piso: varredura das %lld tabelas, documentos lidos (mediana de 3): %s\n"
+    std::printf("piso, os documentos levados ao cliente uma vez:\n  contagem das linhas das %lld tabelas "
+                "(mediana de 3): %s\n  + busca dos documentos pelo cliente (mediana de 3): %s\n"
                 "  + escrita (a melhor de 3): %.0f ms\n  = %s\n  execução / piso: %s\n",
                 static_cast<long long>(kTabelasLicitaCon.size()),
-                qPrintable(tempos(par(m, [](const MedidasLicitaCon &s) { return s.piso.varreduras; }))),
-                gravacao * 1000, qPrintable(tempos(piso(&PisoLicitaCon::varreduras))),
-                qPrintable(razao(&PisoLicitaCon::varreduras)));
-    std::printf("(só as contagens, sem ler os documentos: %s; + escrita = %s; execução / piso: %s)\n",
                 qPrintable(tempos(par(m, [](const MedidasLicitaCon &s) { return s.piso.contagens; }))),
-                qPrintable(tempos(piso(&PisoLicitaCon::contagens))), qPrintable(razao(&PisoLicitaCon::contagens)));
+                qPrintable(tempos(par(m, [](const MedidasLicitaCon &s) { return s.piso.buscaDocumentos; }))),
+                gravacao * 1000, qPrintable(tempos(piso(&PisoLicitaCon::contagensEBusca))),
+                qPrintable(razao(&PisoLicitaCon::contagensEBusca)));
+    std::printf("(varredura das tabelas no servidor, cada documento lido até o último byte e nada enviado: %s; "
+                "+ escrita = %s; execução / esse piso: %s)\n",
+                qPrintable(tempos(par(m, [](const MedidasLicitaCon &s) { return s.piso.varreduras; }))),
+                qPrintable(tempos(piso(&PisoLicitaCon::varreduras))), qPrintable(razao(&PisoLicitaCon::varreduras)));
     const auto arquivosDocumentos = [](const RodadaLicitaCon &r) {
         double t = 0;
         for (const Arquivo &a : r.arquivos)
@@ -1119,9 +1130,7 @@ void relataLicitaCon(const std::map<Lado, MedidasLicitaCon> &m, const QString &p
                 t += a.tempo;
         return t;
     };
-    std::printf("busca dos documentos pelo cliente (todos os das tabelas, cada um lido até o fim, nada gravado; "
-                "mediana de 3): %s\n  DOCUMENTO_LIC + DOCUMENTO_CON / a busca: %s\n",
-                qPrintable(tempos(par(m, [](const MedidasLicitaCon &s) { return s.piso.buscaDocumentos; }))),
+    std::printf("DOCUMENTO_LIC + DOCUMENTO_CON / a busca dos documentos: %s\n",
                 qPrintable(razoes(par(m, [&](const MedidasLicitaCon &s) {
                     return arquivosDocumentos(s.rodada) / s.piso.buscaDocumentos;
                 }))));
