@@ -922,12 +922,11 @@ struct RodadaLicitaCon {
 
 // One side's scans of the tables the files read, taken on its last run's
 // database: with the documents read to their last byte on the server, and
-// the counts alone; the client's fetch of the documents; the floor's scans
-// (the counts and that fetch).
+// the counts alone; the client's fetch of the documents. The floor's scans
+// are the counts and that fetch.
 struct PisoLicitaCon {
     double varreduras = 0, contagens = 0;
     double buscaDocumentos = 0;
-    double contagensEBusca = 0;
 };
 
 // One side's figures: the median of its runs and its floor.
@@ -1025,7 +1024,6 @@ RodadaLicitaCon rodaLicitaCon(const QString &dados, const QString &trabalho, Lad
             piso->contagens += medianaDeTresMedidas([&] { return contagem(db, t); });
         }
         piso->buscaDocumentos = medianaDeTresMedidas([&] { return buscaDocumentos(db, kTabelasLicitaCon); });
-        piso->contagensEBusca = piso->contagens + piso->buscaDocumentos;
     }
     return r;
 }
@@ -1105,11 +1103,15 @@ void relataLicitaCon(const std::map<Lado, MedidasLicitaCon> &m, const QString &p
     std::printf("pico para %lld linhas e %lld documentos (o maior com %lld bytes)\n", referencia.linhas,
                 referencia.documentos, static_cast<long long>(referencia.maiorDocumento));
     const double gravacao = escrita(pasta, referencia.gravados);
-    const auto piso = [&](double PisoLicitaCon::*campo) {
-        return par(m, [&](const MedidasLicitaCon &s) { return s.piso.*campo + gravacao; });
+    // A floor's scans as a side measured them; the writing is added here.
+    using Varredura = std::function<double(const PisoLicitaCon &)>;
+    const Varredura contagensEBusca = [](const PisoLicitaCon &p) { return p.contagens + p.buscaDocumentos; };
+    const Varredura varreduras = [](const PisoLicitaCon &p) { return p.varreduras; };
+    const auto piso = [&](const Varredura &v) {
+        return par(m, [&](const MedidasLicitaCon &s) { return v(s.piso) + gravacao; });
     };
-    const auto razao = [&](double PisoLicitaCon::*campo) {
-        return razoes(par(m, [&](const MedidasLicitaCon &s) { return s.rodada.tempo / (s.piso.*campo + gravacao); }));
+    const auto razao = [&](const Varredura &v) {
+        return razoes(par(m, [&](const MedidasLicitaCon &s) { return s.rodada.tempo / (v(s.piso) + gravacao); }));
     };
     std::printf("piso, os documentos levados ao cliente uma vez:\n  contagem das linhas das %lld tabelas "
                 "(mediana de 3): %s\n  + busca dos documentos pelo cliente (mediana de 3): %s\n"
@@ -1117,12 +1119,11 @@ void relataLicitaCon(const std::map<Lado, MedidasLicitaCon> &m, const QString &p
                 static_cast<long long>(kTabelasLicitaCon.size()),
                 qPrintable(tempos(par(m, [](const MedidasLicitaCon &s) { return s.piso.contagens; }))),
                 qPrintable(tempos(par(m, [](const MedidasLicitaCon &s) { return s.piso.buscaDocumentos; }))),
-                gravacao * 1000, qPrintable(tempos(piso(&PisoLicitaCon::contagensEBusca))),
-                qPrintable(razao(&PisoLicitaCon::contagensEBusca)));
+                gravacao * 1000, qPrintable(tempos(piso(contagensEBusca))), qPrintable(razao(contagensEBusca)));
     std::printf("(varredura das tabelas no servidor, cada documento lido até o último byte e nada enviado: %s; "
                 "+ escrita = %s; execução / esse piso: %s)\n",
                 qPrintable(tempos(par(m, [](const MedidasLicitaCon &s) { return s.piso.varreduras; }))),
-                qPrintable(tempos(piso(&PisoLicitaCon::varreduras))), qPrintable(razao(&PisoLicitaCon::varreduras)));
+                qPrintable(tempos(piso(varreduras))), qPrintable(razao(varreduras)));
     const auto arquivosDocumentos = [](const RodadaLicitaCon &r) {
         double t = 0;
         for (const Arquivo &a : r.arquivos)
