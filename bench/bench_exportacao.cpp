@@ -290,9 +290,12 @@ QString preparaDados(const QString &dir, int fator)
     return dir;
 }
 
-// Set once from the command line (--cache-frio): the runs start on an
-// empty file cache.
-bool cacheFrio = false;
+// How each run finds its data: on a copy or in place (--sem-copia), with
+// the system's file cache warm or emptied first (--cache-frio).
+struct Leitura {
+    bool semCopia = false;
+    bool cacheFrio = false;
+};
 
 // Writes the dirty pages of earlier copies and files out first, so that a
 // run and its floor do not pay for each other's writing.
@@ -301,11 +304,11 @@ void esvaziaEscritas()
     ::sync();
 }
 
-// Before a run: the writing of the earlier ones out, and on --cache-frio
+// Before a run: the writing of the earlier ones out, and on a cold cache
 // the file cache dropped as well.
-void preparaRodada()
+void preparaRodada(const Leitura &leitura)
 {
-    if (cacheFrio)
+    if (leitura.cacheFrio)
         bench::esvaziaCacheDoSistema();
     else
         esvaziaEscritas();
@@ -630,10 +633,10 @@ PisosPAD medePisosPAD(db::Conexao &db, const pad::ContextoPAD &ctx, const std::v
 // One December run of one side on a fresh copy of the data, the checks
 // before it timed; its floors taken after it when asked for.
 RodadaPAD rodaPAD(const QString &dados, const QString &trabalho, Lado lado, const QString &servidor,
-                  bool semCopia, PisosPAD *pisos)
+                  const Leitura &leitura, PisosPAD *pisos)
 {
     const QString home = copiaDados(dados, trabalho + QStringLiteral("/pad-") + QLatin1String(nomeLado(lado)),
-                                    servidor, semCopia ? Copia::Nada : Copia::Tudo);
+                                    servidor, leitura.semCopia ? Copia::Nada : Copia::Tudo);
     definePastaDoPrograma(home);
     Tdm dm{Tdm::ComPortaoEsquema{}};
     pad::ExportacaoPAD exp(dm);
@@ -656,7 +659,7 @@ RodadaPAD rodaPAD(const QString &dados, const QString &trabalho, Lado lado, cons
     pad::PedidoPAD pequeno = pedido;
     pequeno.itens = {QStringLiteral("ORGAO")};
     r.validacaoPequena = segundos([&] { exp.valida(pequeno); });
-    preparaRodada();
+    preparaRodada(leitura);
     resetaPico();
     pad::ResultadoPAD resultado;
     r.total = segundos([&] { resultado = exp.GERA_PAD(*v->contexto, kItensPAD); });
@@ -673,7 +676,7 @@ RodadaPAD rodaPAD(const QString &dados, const QString &trabalho, Lado lado, cons
 
 // The runs alternated between the sides, each side's floors after its last.
 std::map<Lado, MedidasPAD> medePAD(const QString &dados, const QString &trabalho, const std::vector<Lado> &lados,
-                                   int vezes, const QString &servidor, bool semCopia)
+                                   int vezes, const QString &servidor, const Leitura &leitura)
 {
     std::map<Lado, std::vector<RodadaPAD>> rodadas;
     std::map<Lado, MedidasPAD> medidas;
@@ -681,7 +684,7 @@ std::map<Lado, MedidasPAD> medePAD(const QString &dados, const QString &trabalho
         for (Lado lado : lados) {
             std::fprintf(stderr, "PAD: execução %d de %d, %s\n", vez, vezes, nomeLado(lado));
             rodadas[lado].push_back(rodaPAD(dados, trabalho, lado, lado == Lado::Servidor ? servidor : QString(),
-                                            semCopia, vez == vezes ? &medidas[lado].pisos : nullptr));
+                                            leitura, vez == vezes ? &medidas[lado].pisos : nullptr));
             // One copy of the data at a time: a run's copy goes once its figures are taken.
             QDir(trabalho + QStringLiteral("/pad-") + QLatin1String(nomeLado(lado))).removeRecursively();
         }
@@ -962,10 +965,10 @@ void contaGravados(const QString &pasta, RodadaLicitaCon &r)
 // join indexes when asked), the marking timed on its own; its floor's scans
 // taken after it when asked for.
 RodadaLicitaCon rodaLicitaCon(const QString &dados, const QString &trabalho, Lado lado, const QString &servidor,
-                              bool indices, bool semCopia, PisoLicitaCon *piso)
+                              bool indices, const Leitura &leitura, PisoLicitaCon *piso)
 {
     const QString home = copiaDados(dados, trabalho + QStringLiteral("/licitacon-") + QLatin1String(nomeLado(lado)),
-                                    servidor, semCopia ? Copia::SoDoAno : Copia::Tudo);
+                                    servidor, leitura.semCopia ? Copia::SoDoAno : Copia::Tudo);
     if (!indices) {
         // Only the database's owner may drop an index; on the copy, before a
         // server opens it.
@@ -999,7 +1002,7 @@ RodadaLicitaCon rodaLicitaCon(const QString &dados, const QString &trabalho, Lad
         [&](const licitacon::ContextoLicitaCon &ctx, db::Conexao &d, const licitacon::SelecaoEnviados &s) {
             r.marcacao = segundos([&] { licitacon::MarcaEnviados(ctx, d, s); });
         });
-    preparaRodada();
+    preparaRodada(leitura);
     resetaPico();
     std::optional<licitacon::ResultadoLicitaCon> fim;
     const double inicio = agora();
@@ -1032,7 +1035,7 @@ RodadaLicitaCon rodaLicitaCon(const QString &dados, const QString &trabalho, Lad
 // each figure the median of the runs, the peak the largest.
 std::map<Lado, MedidasLicitaCon> medeLicitaCon(const QString &dados, const QString &trabalho,
                                                const std::vector<Lado> &lados, int vezes, const QString &servidor,
-                                               bool indices, bool semCopia)
+                                               bool indices, const Leitura &leitura)
 {
     std::map<Lado, std::vector<RodadaLicitaCon>> rodadas;
     std::map<Lado, MedidasLicitaCon> medidas;
@@ -1041,7 +1044,7 @@ std::map<Lado, MedidasLicitaCon> medeLicitaCon(const QString &dados, const QStri
             std::fprintf(stderr, "LicitaCon (%s os índices): execução %d de %d, %s\n", indices ? "com" : "sem", vez,
                          vezes, nomeLado(lado));
             rodadas[lado].push_back(rodaLicitaCon(dados, trabalho, lado,
-                                                  lado == Lado::Servidor ? servidor : QString(), indices, semCopia,
+                                                  lado == Lado::Servidor ? servidor : QString(), indices, leitura,
                                                   vez == vezes ? &medidas[lado].piso : nullptr));
             QDir(trabalho + QStringLiteral("/licitacon-") + QLatin1String(nomeLado(lado))).removeRecursively();
         }
@@ -1139,8 +1142,8 @@ void relataLicitaCon(const std::map<Lado, MedidasLicitaCon> &m, const QString &p
 
 // What the command line asks for.
 struct Pedido {
-    bool pad = false, licitaconCom = false, licitaconSem = false, semCopia = false, soVolume = false,
-         cacheFrio = false;
+    bool pad = false, licitaconCom = false, licitaconSem = false, soVolume = false;
+    Leitura leitura;
     std::vector<Lado> lados = {Lado::Embutido, Lado::Servidor};
     int porta = 3099, vezes = 3;
 };
@@ -1166,11 +1169,11 @@ std::variant<Pedido, QString> lePedido(const QStringList &args)
         } else if (a == QLatin1String("licitacon-sem")) {
             p.licitaconSem = algum = true;
         } else if (a == QLatin1String("--sem-copia")) {
-            p.semCopia = true;
+            p.leitura.semCopia = true;
         } else if (a == QLatin1String("--so-volume")) {
             p.soVolume = true;
         } else if (a == QLatin1String("--cache-frio")) {
-            p.cacheFrio = true;
+            p.leitura.cacheFrio = true;
         } else if (lados.le(args, i)) {
         } else if (a == QLatin1String("--vezes") && i + 1 < args.size()) {
             p.vezes = args[++i].toInt();
@@ -1191,19 +1194,19 @@ std::variant<Pedido, QString> lePedido(const QStringList &args)
 
 void executa(const Pedido &p)
 {
-    cacheFrio = p.cacheFrio;
-    if (cacheFrio)
+    if (p.leitura.cacheFrio)
         bench::esvaziaCacheDoSistema(); // refused before any run when not permitted
     const QString base = preparaDados(bench::pastaBase(), 1);
     const QString trabalho = bench::pastaBase() + QStringLiteral("-trabalho");
     QDir().mkpath(trabalho);
-    std::printf("dados: %s%s\n", qPrintable(base), cacheFrio ? " (cada execução com o cache de arquivos vazio)" : "");
+    std::printf("dados: %s%s\n", qPrintable(base),
+                p.leitura.cacheFrio ? " (cada execução com o cache de arquivos vazio)" : "");
     std::optional<ServidorFirebird> servidor;
     if (std::find(p.lados.begin(), p.lados.end(), Lado::Servidor) != p.lados.end())
         servidor.emplace(p.porta, QStringLiteral(QORVA_BENCH_SERVIDOR_DEFAULT "-%1").arg(p.porta));
     const QString endereco = servidor ? servidor->endereco() : QString();
     if (p.pad)
-        relataPAD(medePAD(base, trabalho, p.lados, p.vezes, endereco, p.semCopia), trabalho, p.vezes);
+        relataPAD(medePAD(base, trabalho, p.lados, p.vezes, endereco, p.leitura), trabalho, p.vezes);
     if (p.licitaconCom || p.licitaconSem) {
         const QString triplo =
             p.soVolume ? QString() : preparaDados(bench::pastaBase() + QStringLiteral("-x3"), 3);
@@ -1213,11 +1216,11 @@ void executa(const Pedido &p)
         if (p.licitaconSem)
             variantes.push_back(false);
         for (bool indices : variantes) {
-            const auto um = medeLicitaCon(base, trabalho, p.lados, p.vezes, endereco, indices, p.semCopia);
+            const auto um = medeLicitaCon(base, trabalho, p.lados, p.vezes, endereco, indices, p.leitura);
             relataLicitaCon(um, trabalho, QStringLiteral("volume dos dados"), indices, p.vezes);
             if (p.soVolume)
                 continue;
-            const auto tres = medeLicitaCon(triplo, trabalho, p.lados, p.vezes, endereco, indices, p.semCopia);
+            const auto tres = medeLicitaCon(triplo, trabalho, p.lados, p.vezes, endereco, indices, p.leitura);
             relataLicitaCon(tres, trabalho, QStringLiteral("três vezes o volume"), indices, p.vezes);
             const auto pico = [](const std::map<Lado, MedidasLicitaCon> &m) {
                 long kb = 0;
