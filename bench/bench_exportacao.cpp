@@ -925,11 +925,13 @@ struct RodadaLicitaCon {
 
 // One side's scans of the tables the files read, taken on its last run's
 // database: with the documents read to their last byte on the server, and
-// the counts alone; the client's fetch of the documents. The floor's scans
-// are the counts and that fetch.
+// the counts alone; the client's fetch of the documents.
 struct PisoLicitaCon {
     double varreduras = 0, contagens = 0;
     double buscaDocumentos = 0;
+
+    // The floor's scans: the counts and that fetch.
+    double contagensEBusca() const { return contagens + buscaDocumentos; }
 };
 
 // One side's figures: the median of its runs and its floor.
@@ -1106,14 +1108,13 @@ void relataLicitaCon(const std::map<Lado, MedidasLicitaCon> &m, const QString &p
     std::printf("pico para %lld linhas e %lld documentos (o maior com %lld bytes)\n", referencia.linhas,
                 referencia.documentos, static_cast<long long>(referencia.maiorDocumento));
     const double gravacao = escrita(pasta, referencia.gravados);
-    // A floor's scans as a side measured them; the writing is added here.
-    using Varredura = std::function<double(const PisoLicitaCon &)>;
-    const Varredura contagensEBusca = [](const PisoLicitaCon &p) { return p.contagens + p.buscaDocumentos; };
-    const Varredura varreduras = [](const PisoLicitaCon &p) { return p.varreduras; };
-    const auto piso = [&](const Varredura &v) {
+    // A floor: its scans as a side measured them (v), the writing added here.
+    const auto contagensEBusca = [](const PisoLicitaCon &p) { return p.contagensEBusca(); };
+    const auto varreduras = [](const PisoLicitaCon &p) { return p.varreduras; };
+    const auto piso = [&](const auto &v) {
         return par(m, [&](const MedidasLicitaCon &s) { return v(s.piso) + gravacao; });
     };
-    const auto razao = [&](const Varredura &v) {
+    const auto razao = [&](const auto &v) {
         return razoes(par(m, [&](const MedidasLicitaCon &s) { return s.rodada.tempo / (v(s.piso) + gravacao); }));
     };
     std::printf("piso, os documentos levados ao cliente uma vez:\n  contagem das linhas das %lld tabelas "
